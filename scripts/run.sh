@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Pentilay.exe and starts it under Wine: on your
+# display when there is one, else on a private Xvfb display.
+#
+#   scripts/run.sh [Pentilay arguments...]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+"$root/scripts/setup.sh" "$build"
+echo "run: building Pentilay.exe"
+build_windows -DPENTILAY_TESTS=OFF
+exe=$build/windows/src/Pentilay.exe
+
+export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml,winemenubuilder.exe=d"}
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "run: creating the Wine prefix $WINEPREFIX"
+  wine wineboot -i >/dev/null 2>&1
+fi
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  for n in $(seq 60 99); do [ -e "/tmp/.X$n-lock" ] || break; done
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null' EXIT
+  export DISPLAY=":$n"
+  for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  echo "run: no display found; Pentilay runs on the private display $DISPLAY."
+  echo "     See it with:  DISPLAY=$DISPLAY import -window root shot.png   (or x11vnc -display $DISPLAY)"
+fi
+
+echo "run: starting $exe"
+wine "$exe" "$@"

@@ -1,0 +1,121 @@
+#pragma once
+// The main window's host: a borderless Win32 window, a Direct3D 11 swap chain and
+// Dear ImGui with its Win32 and Direct3D 11 backends, drawn on demand.
+//
+//   run(frame)
+//     loop until the window is destroyed:
+//       sleep until a message arrives or the next requested frame is due
+//       dispatch every waiting message (input goes to the FrameInputQueue)
+//       when input is queued or a frame is due:
+//         backends' new frame, replay queued input, ImGui::NewFrame
+//         frame(context)                 the caller draws the whole window
+//         close the window when its close was requested and not cancelled
+//         render and present
+//
+// A frame is drawn when input arrives, when any thread calls request_repaint on the
+// scheduler, and when a requested delay runs out; nothing is drawn in between.
+// Everything here runs on the UI thread except the scheduler's requests.
+
+#include "app/frame_input.h"
+#include "app/repaint_scheduler.h"
+#include "platform/platform.h"
+
+#include <d3d11.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct ImGuiContext;
+
+namespace pentilay {
+
+struct WindowOptions {
+    std::wstring title = L"Pentilay";
+    int width = 1100;  // inner size, logical points
+    int height = 700;
+    int min_width = 860;
+    int min_height = 500;
+    bool visible = true;
+};
+
+class WindowHost;
+
+// What a frame function sees of the host.
+struct FrameContext {
+    WindowHost& host;
+    std::uint64_t frame_number;
+    bool close_requested; // the user asked to close the window since the last frame
+};
+
+class WindowHost {
+public:
+    using FrameFunction = std::function<void(FrameContext&)>;
+
+    WindowHost(const Platform& platform, WindowOptions options);
+    ~WindowHost();
+
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Creates the window, the graphics device and the GUI context. On failure the
+    // text says what failed; the host must then not be run.
+    bool create(std::wstring& error);
+
+    // Runs the UI loop until the window is destroyed.
+    void run(const FrameFunction& frame);
+
+    // Shared with any thread that asks for frames (the engine keeps a reference).
+    const std::shared_ptr<RepaintScheduler>& scheduler() const { return scheduler_; }
+
+    HWND window() const { return window_; }
+    ImGuiContext* gui_context() const { return gui_; }
+    float dpi_scale() const { return dpi_scale_; }
+    std::uint64_t frames_drawn() const { return frames_drawn_; }
+
+    // UI thread, inside a frame: keep the window open despite the close request.
+    void cancel_close() { close_cancelled_ = true; }
+    // UI thread: close the window after the current frame (or at once between frames).
+    void close();
+
+private:
+    static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+    bool handle_input(UINT message, WPARAM wparam, LPARAM lparam);
+
+    bool create_device();
+    void create_render_target();
+    void release_render_target();
+    void draw_frame(const FrameFunction& frame);
+    void wait_for_work();
+
+    const Platform& platform_;
+    WindowOptions options_;
+    std::shared_ptr<RepaintScheduler> scheduler_;
+    FrameInputQueue input_;
+
+    HWND window_ = nullptr;
+    DWORD ui_thread_ = 0;
+    ImGuiContext* gui_ = nullptr;
+    bool win32_backend_ = false;
+    bool dx11_backend_ = false;
+    Microsoft::WRL::ComPtr<ID3D11Device> device_;
+    Microsoft::WRL::ComPtr<ID3D11DeviceContext> device_context_;
+    Microsoft::WRL::ComPtr<IDXGISwapChain> swap_chain_;
+    Microsoft::WRL::ComPtr<ID3D11RenderTargetView> render_target_;
+
+    float dpi_scale_ = 1.0f;
+    std::uint64_t frames_drawn_ = 0;
+    bool close_requested_ = false;
+    bool close_cancelled_ = false;
+    bool in_frame_ = false;
+    bool destroyed_ = false;
+    bool input_since_frame_ = false;
+    int buttons_held_ = 0;
+    const FrameFunction* running_frame_ = nullptr; // while run() runs
+};
+
+} // namespace pentilay

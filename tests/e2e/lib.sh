@@ -1,0 +1,123 @@
+# The end-to-end harness: a private X display, one Wine prefix per test run, Windows
+# programs started and driven with xdotool, screenshots, and cleanup of everything
+# it started, also when a test fails.
+#
+#   e2e_start_display            private Xvfb; exports DISPLAY
+#   e2e_start_prefix DIR         exports WINEPREFIX=DIR, creates the prefix once
+#   e2e_start NAME EXE ARGS...   starts a Windows program in the background
+#   e2e_wait_window TITLE SECS   prints the X window id once a window has that title
+#   e2e_focus WINDOW             gives the window the keyboard focus
+#   e2e_wait_exit NAME SECS      waits for the program; prints its exit code
+#   e2e_screenshot FILE          the whole display as a PNG
+#   e2e_stop_programs            ends every Windows program of the prefix
+#   e2e_cleanup                  ends the programs, the wineserver and the display
+#
+# Wine sees X input only while one of its own windows has the focus, and xdotool
+# sends X keysyms, not Windows key codes.
+
+e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+declare -A e2e_pids=()
+e2e_xvfb_pid=
+e2e_out=${E2E_OUT:-$e2e_root/build/e2e}
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+
+e2e_log() { echo "e2e: $*" >&2; }
+
+e2e_start_display() {
+  local n
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$e2e_out/xvfb-$n.log" 2>&1 &
+    e2e_xvfb_pid=$!
+    local i
+    for i in $(seq 1 100); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        echo "$e2e_xvfb_pid" >"$e2e_out/xvfb.pid"
+        return 0
+      fi
+      kill -0 "$e2e_xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$e2e_xvfb_pid" 2>/dev/null
+    e2e_xvfb_pid=
+  done
+  e2e_log "no X display could be started"
+  return 1
+}
+
+e2e_start_prefix() {
+  export WINEPREFIX=$1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wine wineboot -i >"$e2e_out/wineboot.log" 2>&1 || { e2e_log "wineboot failed"; return 1; }
+    wineserver -w
+  fi
+}
+
+e2e_start() {
+  local name=$1; shift
+  ( wine "$@" >"$e2e_out/$name.out" 2>&1; echo $? >"$e2e_out/$name.rc" ) &
+  e2e_pids[$name]=$!
+  rm -f "$e2e_out/$name.rc"
+}
+
+e2e_wait_window() {
+  local title=$1 seconds=$2 id i
+  for i in $(seq 1 $((seconds * 10))); do
+    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_focus() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  sleep 0.3
+}
+
+e2e_wait_exit() {
+  local name=$1 seconds=$2 i
+  for i in $(seq 1 $((seconds * 10))); do
+    if [ -f "$e2e_out/$name.rc" ]; then cat "$e2e_out/$name.rc"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_screenshot() { import -window root "$1"; }
+
+e2e_stop_programs() {
+  local name
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+  for name in "${!e2e_pids[@]}"; do
+    kill "${e2e_pids[$name]}" 2>/dev/null
+    wait "${e2e_pids[$name]}" 2>/dev/null
+  done
+  e2e_pids=()
+  [ -n "${WINEPREFIX:-}" ] && wineserver -w 2>/dev/null
+  return 0
+}
+
+e2e_cleanup() {
+  e2e_stop_programs
+  if [ -n "$e2e_xvfb_pid" ]; then
+    kill "$e2e_xvfb_pid" 2>/dev/null
+    wait "$e2e_xvfb_pid" 2>/dev/null
+    e2e_xvfb_pid=
+  fi
+  return 0
+}
+
+# Assertions for test cases: each failure is reported and the case fails at its end.
+e2e_failures=0
+e2e_check() {
+  local what=$1; shift
+  if "$@"; then return 0; fi
+  e2e_log "FAILED: $what"
+  e2e_failures=$((e2e_failures + 1))
+  return 1
+}

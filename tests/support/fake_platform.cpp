@@ -1,0 +1,25 @@
+#include "support/fake_platform.h"
+
+namespace pentilay::testing {
+
+void FakePlatform::advance(Duration duration) {
+    if (duration > Duration::zero()) now_ns_ += duration.count();
+}
+
+void FakePlatform::sleep_for(Duration duration) {
+    ++sleeps_;
+    advance(duration);
+}
+
+void FakePlatform::yield() {
+    ++yields_;
+    advance(yield_step);
+}
+
+void FakePlatform::reset() {
+    now_ns_ = start_ns;
+    sleeps_ = 0;
+    yields_ = 0;
+}
+
+} // namespace pentilay::testing

@@ -1,0 +1,128 @@
+#include "win/window_host.h"
+
+#include "win/win32_platform.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <atomic>
+#include <thread>
+
+namespace pentilay {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits on another thread for `condition`, polling; false when `limit` runs out.
+template <typename Condition> bool wait_for(Condition condition, Duration limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+class WindowHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::wstring error;
+        ASSERT_TRUE(host.create(error)) << std::string(error.begin(), error.end());
+    }
+
+    Win32Platform platform;
+    WindowHost host{platform, WindowOptions{}};
+};
+
+TEST_F(WindowHostTest, OpensTheMainWindowWithoutSystemDecorations) {
+    wchar_t title[64] = {};
+    GetWindowTextW(host.window(), title, 64);
+    EXPECT_STREQ(title, L"Pentilay");
+    const LONG_PTR style = GetWindowLongPtrW(host.window(), GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, 0);
+    EXPECT_TRUE(IsWindowVisible(host.window()));
+
+    host.run([](FrameContext& frame) { frame.host.close(); }); // draws once, then closes
+    EXPECT_FALSE(IsWindow(host.window()));
+}
+
+TEST_F(WindowHostTest, InnerSizeAndMinimumFollowTheDpiScale) {
+    RECT client{};
+    GetClientRect(host.window(), &client);
+    const float scale = host.dpi_scale();
+    EXPECT_EQ(client.right - client.left, static_cast<LONG>(1100 * scale + 0.5f));
+    EXPECT_EQ(client.bottom - client.top, static_cast<LONG>(700 * scale + 0.5f));
+    MINMAXINFO limits{};
+    SendMessageW(host.window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, static_cast<LONG>(860 * scale + 0.5f));
+    EXPECT_EQ(limits.ptMinTrackSize.y, static_cast<LONG>(500 * scale + 0.5f));
+}
+
+// One script on a second thread, against the running UI loop: idle, a repaint from
+// another thread, a delayed repaint, a key tapped between two frames, and closing.
+TEST_F(WindowHostTest, DrawsOnRequestKeepsFastKeysAndClosesWhenAllowed) {
+    std::atomic<int> frames{0};
+    std::atomic<int> presses{0}, releases{0};
+    std::atomic<int> close_requests{0};
+    const HWND window = host.window();
+    const std::shared_ptr<RepaintScheduler> scheduler = host.scheduler();
+
+    std::thread script([&] {
+        // Idle: once startup's frames are over, nothing is drawn.
+        int last = -1;
+        const bool settled = wait_for(
+            [&] {
+                const int now = frames.load();
+                if (now != last) {
+                    last = now;
+                    std::this_thread::sleep_for(400ms);
+                    return false;
+                }
+                return true;
+            },
+            10s);
+        EXPECT_TRUE(settled) << "the idle window kept drawing frames";
+
+        // A repaint from this thread wakes the sleeping UI thread.
+        int before = frames.load();
+        auto start = std::chrono::steady_clock::now();
+        scheduler->request_repaint();
+        EXPECT_TRUE(wait_for([&] { return frames.load() > before; }, 2s));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+
+        // A delayed repaint comes no earlier than asked.
+        before = frames.load();
+        start = std::chrono::steady_clock::now();
+        scheduler->request_repaint_after(200ms);
+        EXPECT_TRUE(wait_for([&] { return frames.load() > before; }, 3s));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, 195ms);
+        EXPECT_LT(waited, 1500ms);
+
+        // A key that goes down and up before the next frame is still pressed.
+        PostMessageW(window, WM_KEYDOWN, 'Q', 0x00100001);
+        PostMessageW(window, WM_KEYUP, 'Q', 0xC0100001);
+        EXPECT_TRUE(wait_for([&] { return releases.load() == 1; }, 3s));
+        EXPECT_EQ(presses.load(), 1);
+
+        // The first close is cancelled by the frame, the second goes through.
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(wait_for([&] { return close_requests.load() == 1; }, 3s));
+        std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(IsWindow(window));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+
+    host.run([&](FrameContext& frame) {
+        ++frames;
+        if (ImGui::IsKeyPressed('Q', false)) ++presses;
+        if (ImGui::IsKeyReleased('Q')) ++releases;
+        if (frame.close_requested && ++close_requests == 1) frame.host.cancel_close();
+    });
+    script.join();
+    EXPECT_EQ(close_requests.load(), 2);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+} // namespace
+} // namespace pentilay
