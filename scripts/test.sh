@@ -26,12 +26,12 @@ count_gtest() { # log, exit code
   grep -E '^\[  FAILED  \] [A-Za-z]' "$1" | sed 's/^/   /'
 }
 
-echo "== Building (native with sanitizers, Windows, benchmarks)"
+echo "== Building (native with sanitizers, Windows, benchmarks, fuzz targets)"
 build_native & native_job=$!
 build_windows & windows_job=$!
-wait $native_job || broken=1
-wait $windows_job || broken=1
-build_bench || broken=1
+build_bench & bench_job=$!
+build_fuzz & fuzz_job=$!
+for job in $native_job $windows_job $bench_job $fuzz_job; do wait "$job" || broken=1; done
 if [ "$broken" -ne 0 ]; then echo "0 passed, 1 failed"; exit 1; fi
 
 echo "== Native tests"
@@ -39,6 +39,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   "$build/native/tests/pentilay_tests" --gtest_color=no >"$build/native-tests.log" 2>&1
 count_gtest "$build/native-tests.log" $?
 echo "   native: $passed passed, $failed failed"
+
+echo "== Fuzz targets (${PENTILAY_FUZZ_SECONDS:-20} s each)"
+run_fuzzers "${PENTILAY_FUZZ_SECONDS:-20}"
+crashed=$?
+passed=$((passed + fuzz_targets - crashed))
+failed=$((failed + crashed))
 
 echo "== Benchmarks (smoke run)"
 for b in "$build"/bench/bench/*_bench; do
