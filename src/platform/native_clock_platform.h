@@ -11,6 +11,7 @@ public:
     Instant now() const override;
     void sleep_for(Duration duration) override;
     void yield() override;
+    std::optional<ScreenCapture> capture_screen() override { return std::nullopt; }
 };
 
 } // namespace pentilay

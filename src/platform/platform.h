@@ -10,7 +10,10 @@
 // Win32 code that is only glue (registry, shell links, message boxes) stays out of it
 // and is tested under Wine instead.
 
+#include "vision/screen_capture.h"
+
 #include <chrono>
+#include <optional>
 
 namespace pentilay {
 
@@ -31,6 +34,11 @@ public:
     virtual void sleep_for(Duration duration) = 0;
     // Gives the rest of the calling thread's time slice away.
     virtual void yield() = 0;
+
+    // --- Screen -----------------------------------------------------------------
+
+    // The whole virtual screen; none when it has no size or cannot be read.
+    virtual std::optional<ScreenCapture> capture_screen() = 0;
 };
 
 } // namespace pentilay

@@ -26,4 +26,7 @@ void Win32Platform::sleep_for(Duration duration) { std::this_thread::sleep_for(d
 
 void Win32Platform::yield() { SwitchToThread(); }
 
+// Screen capture through GDI arrives with image search.
+std::optional<ScreenCapture> Win32Platform::capture_screen() { return std::nullopt; }
+
 } // namespace pentilay

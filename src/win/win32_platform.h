@@ -12,6 +12,7 @@ public:
     Instant now() const override;
     void sleep_for(Duration duration) override;
     void yield() override;
+    std::optional<ScreenCapture> capture_screen() override;
 
 private:
     long long counts_per_second_;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
 namespace pentilay::testing {
 
@@ -28,7 +29,14 @@ public:
     long long sleeps() const { return sleeps_.load(); }
     long long yields() const { return yields_.load(); }
 
+    // --- Screen: what capture_screen returns (none until a test sets one) -------
+    std::optional<ScreenCapture> capture_screen() override;
+    void set_screen(std::optional<ScreenCapture> screen);
+
 private:
+    std::mutex screen_mutex_;
+    std::optional<ScreenCapture> screen_;
+
     // Starts well after the clock's epoch so that "now minus a few seconds" is valid.
     static constexpr long long start_ns = 1'000'000'000'000LL;
 
