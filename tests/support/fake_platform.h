@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <variant>
 #include <vector>
 
@@ -49,6 +50,12 @@ public:
         Duration time; // since the fake's time zero
         std::variant<InputRecord, CursorPlacement> event;
         friend bool operator==(const TapeEntry&, const TapeEntry&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const TapeEntry& entry) {
+            out << std::chrono::duration_cast<std::chrono::microseconds>(entry.time).count() << " us ";
+            if (const auto* record = std::get_if<InputRecord>(&entry.event)) return out << *record;
+            const ScreenPoint point = std::get<CursorPlacement>(entry.event).point;
+            return out << "cursor to " << point.x << ", " << point.y;
+        }
     };
 
     std::size_t send_inputs(std::span<const InputRecord> records) override;
