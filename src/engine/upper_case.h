@@ -16,7 +16,7 @@ namespace pentilay {
 // becomes U+02BC U+004E). A unit without an upper case comes back as it is.
 std::string upper_case_utf8(char16_t unit);
 
-// `unit` in UTF-8 (a lone surrogate becomes U+FFFD).
+// `character` in UTF-8 (a surrogate or a value beyond Unicode becomes U+FFFD).
 std::string utf8_of(char32_t character);
 
 } // namespace pentilay
