@@ -14,6 +14,10 @@ public:
     void yield() override;
     std::optional<ScreenCapture> capture_screen() override;
 
+private:
+    long long counts_per_second_;
+
+public:
     // --- Injected input, cursor, key state, layout, timer, randomness ----------
     // SendInput, SetCursorPos, GetCursorPos, GetAsyncKeyState, MapVirtualKeyW,
     // timeBeginPeriod and timeEndPeriod.
@@ -25,9 +29,6 @@ public:
     bool begin_timer_period(std::chrono::milliseconds period) override;
     void end_timer_period(std::chrono::milliseconds period) override;
     std::uint64_t random_seed() const override;
-
-private:
-    long long counts_per_second_;
 };
 
 } // namespace pentilay

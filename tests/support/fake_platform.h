@@ -39,6 +39,18 @@ public:
     std::optional<ScreenCapture> capture_screen() override;
     void set_screen(std::optional<ScreenCapture> screen);
 
+private:
+    std::mutex screen_mutex_;
+    std::optional<ScreenCapture> screen_;
+
+    // Starts well after the clock's epoch so that "now minus a few seconds" is valid.
+    static constexpr long long start_ns = 1'000'000'000'000LL;
+
+    std::atomic<long long> now_ns_{start_ns};
+    std::atomic<long long> sleeps_{0};
+    std::atomic<long long> yields_{0};
+
+public:
     // --- Injected input, cursor, key state, layout, timer, randomness ----------
     // Every record the code under test sends, and every cursor placement, lands on
     // one tape with its virtual time; player tests compare tapes exactly.
@@ -103,16 +115,6 @@ private:
     std::multimap<long long, std::function<void()>> due_actions_;
     std::atomic<int> timer_periods_{0};
     mutable std::atomic<std::uint64_t> next_seed_{1};
-
-    std::mutex screen_mutex_;
-    std::optional<ScreenCapture> screen_;
-
-    // Starts well after the clock's epoch so that "now minus a few seconds" is valid.
-    static constexpr long long start_ns = 1'000'000'000'000LL;
-
-    std::atomic<long long> now_ns_{start_ns};
-    std::atomic<long long> sleeps_{0};
-    std::atomic<long long> yields_{0};
 };
 
 } // namespace pentilay::testing
