@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (optimised, no sanitizers) and runs them in full.
+# Builds the benchmarks (optimised, no sanitizers) and runs them in full, then the
+# Windows timing programs under Wine.
 #   scripts/bench.sh [Google Benchmark options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -8,4 +9,15 @@ build_bench
 for b in "$build"/bench/bench/*_bench; do
   echo "== $(basename "$b")"
   "$b" "$@"
+done
+
+build_windows
+export E2E_OUT=$build/windows/bench-out
+mkdir -p "$E2E_OUT"
+source "$root/tests/e2e/lib.sh"
+trap e2e_cleanup EXIT INT TERM
+e2e_start_prefix "$build/windows/wineprefix"
+for p in "$build"/windows/bench/*_wine.exe; do
+  echo "== $(basename "$p" .exe) (under Wine)"
+  wine "$p"
 done

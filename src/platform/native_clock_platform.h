@@ -1,6 +1,8 @@
 #pragma once
 // A platform with the real monotonic clock of the machine that runs the native build;
-// benchmarks use it. Everything beyond the clock belongs to Windows.
+// benchmarks use it. Everything beyond the clock and the random seed belongs to
+// Windows: nothing is injected, no key is down, the layout has no keys and the timer
+// period cannot be changed.
 
 #include "platform/platform.h"
 
@@ -12,6 +14,16 @@ public:
     void sleep_for(Duration duration) override;
     void yield() override;
     std::optional<ScreenCapture> capture_screen() override { return std::nullopt; }
+
+    // --- Injected input, cursor, key state, layout, timer, randomness ----------
+    std::size_t send_inputs(std::span<const InputRecord>) override { return 0; }
+    void set_cursor_pos(ScreenPoint) override {}
+    std::optional<ScreenPoint> cursor_pos() const override { return std::nullopt; }
+    bool is_key_down(std::uint16_t) const override { return false; }
+    std::uint32_t map_virtual_key(std::uint32_t, KeyMapping) const override { return 0; }
+    bool begin_timer_period(std::chrono::milliseconds) override { return false; }
+    void end_timer_period(std::chrono::milliseconds) override {}
+    std::uint64_t random_seed() const override;
 };
 
 } // namespace pentilay

@@ -10,10 +10,14 @@
 // Win32 code that is only glue (registry, shell links, message boxes) stays out of it
 // and is tested under Wine instead.
 
+#include "platform/input_record.h"
 #include "vision/screen_capture.h"
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace pentilay {
 
@@ -39,6 +43,31 @@ public:
 
     // The whole virtual screen; none when it has no size or cannot be read.
     virtual std::optional<ScreenCapture> capture_screen() = 0;
+
+    // --- Injected input, cursor, key state, keyboard layout, timer, randomness ---
+    // Every member is safe to call from any thread.
+
+    // Hands the records to the system in one batch, in order; answers how many it
+    // took (fewer than given when it refused some, for instance input blocked by
+    // another desktop).
+    virtual std::size_t send_inputs(std::span<const InputRecord> records) = 0;
+    // Places the cursor at once (no input event carries the own-input marker).
+    virtual void set_cursor_pos(ScreenPoint point) = 0;
+    // Where the cursor is; none when the system cannot say.
+    virtual std::optional<ScreenPoint> cursor_pos() const = 0;
+    // Whether the key or mouse button (a virtual-key code) is down right now,
+    // system-wide, whichever window has the focus.
+    virtual bool is_key_down(std::uint16_t virtual_key) const = 0;
+    // The current keyboard layout's translation of `code`; 0 when there is none.
+    virtual std::uint32_t map_virtual_key(std::uint32_t code, KeyMapping mapping) const = 0;
+    // Asks for the system timer to tick every `period` until the matching
+    // `end_timer_period`; answers whether the system agreed (only then must the
+    // period be ended).
+    virtual bool begin_timer_period(std::chrono::milliseconds period) = 0;
+    virtual void end_timer_period(std::chrono::milliseconds period) = 0;
+    // A fresh 64-bit seed for one random draw, from the wall clock and the time one
+    // monotonic reading takes.
+    virtual std::uint64_t random_seed() const = 0;
 };
 
 } // namespace pentilay

@@ -1,8 +1,12 @@
 #include "win/win32_platform.h"
 
+#include "platform/random_seed.h"
+
 #include <windows.h>
+#include <timeapi.h>
 
 #include <thread>
+#include <vector>
 
 namespace pentilay {
 
@@ -28,5 +32,80 @@ void Win32Platform::yield() { SwitchToThread(); }
 
 // Screen capture through GDI arrives with image search.
 std::optional<ScreenCapture> Win32Platform::capture_screen() { return std::nullopt; }
+
+// --- Injected input, cursor, key state, layout, timer, randomness --------------
+
+// InputRecord carries the documented Win32 values; these checks keep the copy below
+// a plain copy.
+static_assert(mouse_flags::move == MOUSEEVENTF_MOVE && mouse_flags::wheel == MOUSEEVENTF_WHEEL);
+static_assert(mouse_flags::left_down == MOUSEEVENTF_LEFTDOWN && mouse_flags::left_up == MOUSEEVENTF_LEFTUP);
+static_assert(mouse_flags::right_down == MOUSEEVENTF_RIGHTDOWN && mouse_flags::right_up == MOUSEEVENTF_RIGHTUP);
+static_assert(mouse_flags::middle_down == MOUSEEVENTF_MIDDLEDOWN && mouse_flags::middle_up == MOUSEEVENTF_MIDDLEUP);
+static_assert(mouse_flags::x_down == MOUSEEVENTF_XDOWN && mouse_flags::x_up == MOUSEEVENTF_XUP);
+static_assert(xbutton1 == XBUTTON1 && xbutton2 == XBUTTON2 && wheel_delta == WHEEL_DELTA);
+static_assert(key_flags::extended_key == KEYEVENTF_EXTENDEDKEY && key_flags::key_up == KEYEVENTF_KEYUP);
+static_assert(key_flags::unicode == KEYEVENTF_UNICODE);
+
+std::size_t Win32Platform::send_inputs(std::span<const InputRecord> records) {
+    if (records.empty()) return 0;
+    std::vector<INPUT> inputs(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const InputRecord& record = records[i];
+        INPUT& input = inputs[i];
+        switch (record.type) {
+        case InputRecord::Type::Mouse:
+            input.type = INPUT_MOUSE;
+            input.mi.dx = record.dx;
+            input.mi.dy = record.dy;
+            input.mi.mouseData = record.mouse_data;
+            input.mi.dwFlags = record.flags;
+            input.mi.time = 0;
+            input.mi.dwExtraInfo = static_cast<ULONG_PTR>(record.extra_info);
+            break;
+        case InputRecord::Type::Keyboard:
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = record.vk;
+            input.ki.wScan = record.scan;
+            input.ki.dwFlags = record.flags;
+            input.ki.time = 0;
+            input.ki.dwExtraInfo = static_cast<ULONG_PTR>(record.extra_info);
+            break;
+        }
+    }
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void Win32Platform::set_cursor_pos(ScreenPoint point) { SetCursorPos(point.x, point.y); }
+
+std::optional<ScreenPoint> Win32Platform::cursor_pos() const {
+    POINT point;
+    if (!GetCursorPos(&point)) return std::nullopt;
+    return ScreenPoint{point.x, point.y};
+}
+
+bool Win32Platform::is_key_down(std::uint16_t virtual_key) const {
+    // The high bit says "down now"; the low bit (pressed since the last call) is
+    // shared by every caller in the process and means nothing here.
+    return (static_cast<unsigned short>(GetAsyncKeyState(virtual_key)) & 0x8000) != 0;
+}
+
+std::uint32_t Win32Platform::map_virtual_key(std::uint32_t code, KeyMapping mapping) const {
+    switch (mapping) {
+    case KeyMapping::VkToScan: return MapVirtualKeyW(code, MAPVK_VK_TO_VSC);
+    case KeyMapping::VkToChar: return MapVirtualKeyW(code, MAPVK_VK_TO_CHAR);
+    case KeyMapping::ScanToVkEx: return MapVirtualKeyW(code, MAPVK_VSC_TO_VK_EX);
+    }
+    return 0;
+}
+
+bool Win32Platform::begin_timer_period(std::chrono::milliseconds period) {
+    return timeBeginPeriod(static_cast<UINT>(period.count())) == TIMERR_NOERROR;
+}
+
+void Win32Platform::end_timer_period(std::chrono::milliseconds period) {
+    timeEndPeriod(static_cast<UINT>(period.count()));
+}
+
+std::uint64_t Win32Platform::random_seed() const { return clock_random_seed(); }
 
 } // namespace pentilay

@@ -16,6 +16,19 @@ public:
 
 private:
     long long counts_per_second_;
+
+public:
+    // --- Injected input, cursor, key state, layout, timer, randomness ----------
+    // SendInput, SetCursorPos, GetCursorPos, GetAsyncKeyState, MapVirtualKeyW,
+    // timeBeginPeriod and timeEndPeriod.
+    std::size_t send_inputs(std::span<const InputRecord> records) override;
+    void set_cursor_pos(ScreenPoint point) override;
+    std::optional<ScreenPoint> cursor_pos() const override;
+    bool is_key_down(std::uint16_t virtual_key) const override;
+    std::uint32_t map_virtual_key(std::uint32_t code, KeyMapping mapping) const override;
+    bool begin_timer_period(std::chrono::milliseconds period) override;
+    void end_timer_period(std::chrono::milliseconds period) override;
+    std::uint64_t random_seed() const override;
 };
 
 } // namespace pentilay

@@ -5,9 +5,15 @@
 
 #include "platform/platform.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <ostream>
+#include <variant>
+#include <vector>
 
 namespace pentilay::testing {
 
@@ -43,6 +49,72 @@ private:
     std::atomic<long long> now_ns_{start_ns};
     std::atomic<long long> sleeps_{0};
     std::atomic<long long> yields_{0};
+
+public:
+    // --- Injected input, cursor, key state, layout, timer, randomness ----------
+    // Every record the code under test sends, and every cursor placement, lands on
+    // one tape with its virtual time; player tests compare tapes exactly.
+    struct CursorPlacement {
+        ScreenPoint point;
+        friend bool operator==(const CursorPlacement&, const CursorPlacement&) = default;
+    };
+    struct TapeEntry {
+        Duration time; // since the fake's time zero
+        std::variant<InputRecord, CursorPlacement> event;
+        friend bool operator==(const TapeEntry&, const TapeEntry&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const TapeEntry& entry) {
+            out << std::chrono::duration_cast<std::chrono::microseconds>(entry.time).count() << " us ";
+            if (const auto* record = std::get_if<InputRecord>(&entry.event)) return out << *record;
+            const ScreenPoint point = std::get<CursorPlacement>(entry.event).point;
+            return out << "cursor to " << point.x << ", " << point.y;
+        }
+    };
+
+    std::size_t send_inputs(std::span<const InputRecord> records) override;
+    void set_cursor_pos(ScreenPoint point) override;
+    std::optional<ScreenPoint> cursor_pos() const override;
+    // Injected keys and buttons update the table as the system would (a generic
+    // Shift, Ctrl or Alt goes down as its left key); a test may also set keys.
+    bool is_key_down(std::uint16_t virtual_key) const override;
+    // A US keyboard layout, with whatever a test put over it.
+    std::uint32_t map_virtual_key(std::uint32_t code, KeyMapping mapping) const override;
+    bool begin_timer_period(std::chrono::milliseconds period) override;
+    void end_timer_period(std::chrono::milliseconds period) override;
+    // first, first + step, first + 2 step, ... (see set_random_seed).
+    std::uint64_t random_seed() const override;
+
+    // The time since the fake's time zero, as the tape writes it.
+    Duration elapsed() const { return now() - Instant(Duration(start_ns)); }
+    std::vector<TapeEntry> tape() const;
+    void clear_tape();
+    // From now on each send takes at most `accepted` records (0: refuses all);
+    // none restores normal service.
+    void limit_sends(std::optional<std::size_t> accepted);
+    void set_key_down(std::uint16_t virtual_key, bool down);
+    // What MAPVK_VK_TO_CHAR answers for `virtual_key` (another layout's key).
+    void set_layout_char(std::uint16_t virtual_key, std::uint32_t result);
+    // How many timer periods are in force (begun and not yet ended).
+    int timer_periods_in_force() const { return timer_periods_.load(); }
+    void set_random_seed(std::uint64_t first);
+    static constexpr std::uint64_t random_seed_step = 0x9E3779B97F4A7C15ULL;
+    // Runs `action` once when the virtual clock reaches `when` (inside the sleep,
+    // yield or advance that gets there, on that thread), for instance to request a
+    // stop in the middle of a wait.
+    void at(Instant when, std::function<void()> action);
+
+private:
+    void run_due_actions();
+    void apply_to_key_state(const InputRecord& record);
+
+    mutable std::mutex input_mutex_;
+    std::vector<TapeEntry> tape_;
+    std::optional<std::size_t> send_limit_;
+    ScreenPoint cursor_;
+    std::array<bool, 256> keys_down_{};
+    std::map<std::uint16_t, std::uint32_t> layout_chars_;
+    std::multimap<long long, std::function<void()>> due_actions_;
+    std::atomic<int> timer_periods_{0};
+    mutable std::atomic<std::uint64_t> next_seed_{1};
 };
 
 } // namespace pentilay::testing
