@@ -244,6 +244,14 @@ Result<ActionList> read_action_list(std::string_view text) {
 // ---------------------------------------------------------------------------------
 // Writing
 
+template <typename E>
+    requires std::is_enum_v<E>
+static void write_value(JsonWriter& json, E member) {
+    json.string(member_name(member));
+}
+
+static void write_value(JsonWriter& json, const std::string& text) { json.string(text); }
+
 static void write_value(JsonWriter& json, Point point) {
     json.begin_array();
     json.integer(point.x);
@@ -251,15 +259,19 @@ static void write_value(JsonWriter& json, Point point) {
     json.end_array();
 }
 
-static void write_value(JsonWriter& json, const std::vector<PathPoint>& points) {
-    json.begin_array();
-    for (const PathPoint& point : points) {
-        json.begin_array();
-        json.integer(point.x);
-        json.integer(point.y);
-        json.unsigned_integer(point.t);
-        json.end_array();
+static void write_value(JsonWriter& json, const std::optional<Point>& point) {
+    if (point) {
+        write_value(json, *point);
+    } else {
+        json.null_value();
     }
+}
+
+static void write_value(JsonWriter& json, const PathPoint& point) {
+    json.begin_array();
+    json.integer(point.x);
+    json.integer(point.y);
+    json.unsigned_integer(point.t);
     json.end_array();
 }
 
@@ -269,177 +281,76 @@ static void write_value(JsonWriter& json, const Then& then) {
     case Then::Kind::Stop: json.string("Stop"); return;
     case Then::Kind::Goto:
         json.begin_object();
-        json.key("Goto");
-        json.unsigned_integer(then.goto_number);
+        write_member(json, "Goto", then.goto_number);
         json.end_object();
         return;
     }
 }
 
+static void write_value(JsonWriter& json, const OtherImage& other) {
+    json.begin_object();
+    write_record_fields(json, kOtherImageFields, other.png, other.w, other.h, other.on_found, other.then);
+    json.end_object();
+}
+
 static void write_fields(JsonWriter& json, const Action::Click& a) {
-    json.key("button");
-    json.string(member_name(a.button));
-    json.key("mode");
-    json.string(member_name(a.mode));
-    json.key("pos");
-    if (a.pos) {
-        write_value(json, *a.pos);
-    } else {
-        json.null_value();
-    }
-    json.key("hold_ms");
-    json.unsigned_integer(a.hold_ms);
+    write_record_fields(json, kClickFields, a.button, a.mode, a.pos, a.hold_ms);
 }
-
 static void write_fields(JsonWriter& json, const Action::Move& a) {
-    json.key("x");
-    json.integer(a.x);
-    json.key("y");
-    json.integer(a.y);
-    json.key("duration_ms");
-    json.unsigned_integer(a.duration_ms);
+    write_record_fields(json, kMoveFields, a.x, a.y, a.duration_ms);
 }
-
 static void write_fields(JsonWriter& json, const Action::Scroll& a) {
-    json.key("amount");
-    json.integer(a.amount);
+    write_record_fields(json, kScrollFields, a.amount);
 }
-
 static void write_fields(JsonWriter& json, const Action::Path& a) {
-    json.key("points");
-    write_value(json, a.points);
-    if (!a.rel.empty()) {
-        json.key("rel");
-        write_value(json, a.rel);
-    }
+    write_member(json, "points", a.points);
+    if (!a.rel.empty()) write_member(json, "rel", a.rel);
 }
-
 static void write_fields(JsonWriter& json, const Action::Key& a) {
-    json.key("keys");
-    json.begin_array();
-    for (const std::uint16_t key : a.keys) json.unsigned_integer(key);
-    json.end_array();
-    json.key("mode");
-    json.string(member_name(a.mode));
-    json.key("hold_ms");
-    json.unsigned_integer(a.hold_ms);
+    write_record_fields(json, kKeyFields, a.keys, a.mode, a.hold_ms);
 }
-
 static void write_fields(JsonWriter& json, const Action::Text& a) {
-    json.key("text");
-    json.string(a.text);
-    json.key("delay_ms");
-    json.unsigned_integer(a.delay_ms);
+    write_record_fields(json, kTextFields, a.text, a.delay_ms);
 }
-
 static void write_fields(JsonWriter& json, const Action::Wait& a) {
-    json.key("ms");
-    json.unsigned_integer(a.ms);
-    json.key("random_ms");
-    json.unsigned_integer(a.random_ms);
+    write_record_fields(json, kWaitFields, a.ms, a.random_ms);
 }
-
 static void write_fields(JsonWriter& json, const Action::Image& a) {
-    json.key("png");
-    json.string(a.png);
-    json.key("w");
-    json.unsigned_integer(a.w);
-    json.key("h");
-    json.unsigned_integer(a.h);
-    json.key("threshold");
-    json.float32(a.threshold);
-    json.key("timeout_ms");
-    json.unsigned_integer(a.timeout_ms);
-    json.key("on_found");
-    json.string(member_name(a.on_found));
-    json.key("offset");
-    write_value(json, a.offset);
-    if (a.random) {
-        json.key("random");
-        json.boolean(true);
-    }
-    if (a.any_color) {
-        json.key("any_color");
-        json.boolean(true);
-    }
-    json.key("on_fail");
-    json.string(member_name(a.on_fail));
-    if (!a.others.empty()) {
-        json.key("others");
-        json.begin_array();
-        for (const OtherImage& other : a.others) {
-            json.begin_object();
-            json.key("png");
-            json.string(other.png);
-            json.key("w");
-            json.unsigned_integer(other.w);
-            json.key("h");
-            json.unsigned_integer(other.h);
-            json.key("on_found");
-            json.string(member_name(other.on_found));
-            json.key("then");
-            write_value(json, other.then);
-            json.end_object();
-        }
-        json.end_array();
-    }
+    write_member(json, "png", a.png);
+    write_member(json, "w", a.w);
+    write_member(json, "h", a.h);
+    write_member(json, "threshold", a.threshold);
+    write_member(json, "timeout_ms", a.timeout_ms);
+    write_member(json, "on_found", a.on_found);
+    write_member(json, "offset", a.offset);
+    if (a.random) write_member(json, "random", true);
+    if (a.any_color) write_member(json, "any_color", true);
+    write_member(json, "on_fail", a.on_fail);
+    if (!a.others.empty()) write_member(json, "others", a.others);
 }
-
 static void write_fields(JsonWriter& json, const Action::FindText& a) {
-    json.key("text");
-    json.string(a.text);
-    json.key("timeout_ms");
-    json.unsigned_integer(a.timeout_ms);
-    json.key("on_found");
-    json.string(member_name(a.on_found));
-    json.key("offset");
-    write_value(json, a.offset);
-    json.key("on_fail");
-    json.string(member_name(a.on_fail));
+    write_record_fields(json, kFindTextFields, a.text, a.timeout_ms, a.on_found, a.offset, a.on_fail);
 }
-
 static void write_fields(JsonWriter& json, const Action::Sound& a) {
-    json.key("source");
-    json.string(member_name(a.source));
-    json.key("level");
-    json.float32(a.level);
-    json.key("specific");
-    json.boolean(a.specific);
-    json.key("sample");
-    json.string(a.sample);
-    json.key("match_level");
-    json.float32(a.match_level);
-    json.key("timeout_ms");
-    json.unsigned_integer(a.timeout_ms);
-    json.key("on_fail");
-    json.string(member_name(a.on_fail));
+    write_record_fields(json, kSoundFields, a.source, a.level, a.specific, a.sample, a.match_level, a.timeout_ms,
+                        a.on_fail);
 }
-
 static void write_fields(JsonWriter& json, const Action::LoopStart& a) {
-    json.key("count");
-    json.unsigned_integer(a.count);
+    write_record_fields(json, kLoopStartFields, a.count);
 }
-
 static void write_fields(JsonWriter&, const Action::LoopEnd&) {}
-
 static void write_fields(JsonWriter& json, const Action::Run& a) {
-    json.key("path");
-    json.string(a.path);
-    json.key("args");
-    json.string(a.args);
+    write_record_fields(json, kRunFields, a.path, a.args);
 }
-
 static void write_fields(JsonWriter& json, const Action::Comment& a) {
-    json.key("text");
-    json.string(a.text);
+    write_record_fields(json, kCommentFields, a.text);
 }
 
 void write_actions(JsonWriter& json, std::span<const Action> actions) {
     json.begin_array();
     for (const Action& action : actions) {
         json.begin_object();
-        json.key("type");
-        json.string(kKindNames[action.value.index()]);
+        write_member(json, "type", kKindNames[action.value.index()]);
         std::visit([&](const auto& fields) { write_fields(json, fields); }, action.value);
         json.end_object();
     }

@@ -68,6 +68,15 @@ Result<void> read_record(JsonValue object, const std::array<RecordField, N>& fie
 template <std::size_t N, typename... Fields>
 Result<void> read_record_fields(JsonValue object, const std::array<RecordField, N>& fields, Fields&... values);
 
+// The writing side of a record table: each key of `fields` with its value, in order.
+// Records that leave keys out under some condition write those members one by one.
+template <std::size_t N, typename Writer, typename... Fields>
+void write_record_fields(Writer& json, const std::array<RecordField, N>& fields, const Fields&... values) {
+    static_assert(sizeof...(Fields) == N, "one value per field");
+    std::size_t index = 0;
+    (write_member(json, fields[index++].key, values), ...);
+}
+
 // ---------------------------------------------------------------------------------
 // Plain values, in the forms every record uses
 

@@ -19,9 +19,13 @@
 // The writer does not check the calls: the caller puts a key before every value inside
 // an object and closes what it opened.
 
+#include <concepts>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace pentilay {
 
@@ -70,5 +74,34 @@ private:
     bool after_key_ = false;
     int open_containers_ = 0;
 };
+
+// ---------------------------------------------------------------------------------
+// Plain values, in the forms every record uses (the counterparts of json_reader.h)
+
+inline void write_value(JsonWriter& json, bool value) { json.boolean(value); }
+inline void write_value(JsonWriter& json, float value) { json.float32(value); }
+inline void write_value(JsonWriter& json, std::string_view text) { json.string(text); }
+template <std::integral T>
+    requires(!std::is_same_v<T, bool>)
+void write_value(JsonWriter& json, T value) {
+    if constexpr (std::is_signed_v<T>) {
+        json.integer(value);
+    } else {
+        json.unsigned_integer(value);
+    }
+}
+// An array of the elements in order, each written by write_value.
+template <typename T> void write_value(JsonWriter& json, const std::vector<T>& values) {
+    json.begin_array();
+    for (const T& value : values) write_value(json, value);
+    json.end_array();
+}
+
+// A key and its value, the value written by write_value (found by argument lookup, so
+// a record's own value writers live in this namespace next to their types).
+template <typename T> void write_member(JsonWriter& json, std::string_view key, const T& value) {
+    json.key(key);
+    write_value(json, value);
+}
 
 } // namespace pentilay
