@@ -347,6 +347,7 @@ static void write_fields(JsonWriter& json, const Action::Comment& a) {
 }
 
 void write_actions(JsonWriter& json, std::span<const Action> actions) {
+    json.reserve(actions.size() * 80); // a typical action's compact size; saves regrowing
     json.begin_array();
     for (const Action& action : actions) {
         json.begin_object();

@@ -1,5 +1,6 @@
 #include "model/json_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -89,31 +90,62 @@ void JsonWriter::string(std::string_view text) {
     append_string(text);
 }
 
+// Bytes that a JSON string cannot hold as they are.
+static constexpr std::array<bool, 256> kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
+
 void JsonWriter::append_string(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out_ += '"';
-    std::size_t run = 0; // start of the bytes not yet copied
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out_.append(text.data() + run, i - run);
-        run = i + 1;
-        out_ += '\\';
-        switch (c) {
-        case '"': out_ += '"'; break;
-        case '\\': out_ += '\\'; break;
-        case '\n': out_ += 'n'; break;
-        case '\r': out_ += 'r'; break;
-        case '\t': out_ += 't'; break;
-        case '\b': out_ += 'b'; break;
-        case '\f': out_ += 'f'; break;
-        default:
-            out_ += "u00";
-            out_ += kHex[c >> 4];
-            out_ += kHex[c & 0xF];
+    // The common case, a short text without escapes, goes out in one append.
+    if (text.size() <= 62) {
+        char buffer[64];
+        buffer[0] = '"';
+        std::size_t size = 1;
+        bool plain = true;
+        for (const char c : text) {
+            plain = plain && !kNeedsEscape[static_cast<unsigned char>(c)];
+            buffer[size++] = c;
+        }
+        if (plain) {
+            buffer[size++] = '"';
+            out_.append(buffer, size);
+            return;
         }
     }
-    out_.append(text.data() + run, text.size() - run);
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_ += '"';
+    const char* run = text.data(); // start of the bytes not yet copied
+    const char* const end = text.data() + text.size();
+    for (const char* at = run; at != end; ++at) {
+        const unsigned char c = static_cast<unsigned char>(*at);
+        if (!kNeedsEscape[c]) continue;
+        out_.append(run, at);
+        run = at + 1;
+        char escape[6] = {'\\', 0, 0, 0, 0, 0};
+        std::size_t size = 2;
+        switch (c) {
+        case '"': escape[1] = '"'; break;
+        case '\\': escape[1] = '\\'; break;
+        case '\n': escape[1] = 'n'; break;
+        case '\r': escape[1] = 'r'; break;
+        case '\t': escape[1] = 't'; break;
+        case '\b': escape[1] = 'b'; break;
+        case '\f': escape[1] = 'f'; break;
+        default:
+            escape[1] = 'u';
+            escape[2] = '0';
+            escape[3] = '0';
+            escape[4] = kHex[c >> 4];
+            escape[5] = kHex[c & 0xF];
+            size = 6;
+        }
+        out_.append(escape, size);
+    }
+    out_.append(run, end);
     out_ += '"';
 }
 

@@ -39,6 +39,8 @@ public:
         : out_(out), layout_(layout), depth_(depth) {}
 
     JsonLayout layout() const { return layout_; }
+    // Makes room for `bytes` more bytes of output.
+    void reserve(std::size_t bytes) { out_.reserve(out_.size() + bytes); }
     int depth() const { return depth_; }
 
     void begin_object() { open('{'); }
