@@ -135,17 +135,9 @@ static Result<void> read_fields(JsonValue object, Action::Wait& a) {
     return read_record_fields(object, kWaitFields, a.ms, a.random_ms);
 }
 
-constexpr std::array<RecordField, 11> kImageFields{{{"png"},
-                                                    {"w"},
-                                                    {"h"},
-                                                    {"threshold", true},
-                                                    {"timeout_ms", true},
-                                                    {"on_found", true},
-                                                    {"offset"},
-                                                    {"random"},
-                                                    {"any_color"},
-                                                    {"on_fail", true},
-                                                    {"others"}}};
+constexpr std::array<RecordField, 11> kImageFields{{{"png"}, {"w"}, {"h"}, {"threshold", true}, {"timeout_ms", true},
+                                                    {"on_found", true}, {"offset"}, {"random"}, {"any_color"},
+                                                    {"on_fail", true}, {"others"}}};
 static Result<void> read_fields(JsonValue object, Action::Image& a) {
     return read_record_fields(object, kImageFields, a.png, a.w, a.h, a.threshold, a.timeout_ms, a.on_found,
                               a.offset, a.random, a.any_color, a.on_fail, a.others);
@@ -157,13 +149,8 @@ static Result<void> read_fields(JsonValue object, Action::FindText& a) {
     return read_record_fields(object, kFindTextFields, a.text, a.timeout_ms, a.on_found, a.offset, a.on_fail);
 }
 
-constexpr std::array<RecordField, 7> kSoundFields{{{"source", true},
-                                                   {"level", true},
-                                                   {"specific"},
-                                                   {"sample"},
-                                                   {"match_level"},
-                                                   {"timeout_ms"},
-                                                   {"on_fail", true}}};
+constexpr std::array<RecordField, 7> kSoundFields{{{"source", true}, {"level", true}, {"specific"}, {"sample"},
+                                                   {"match_level"}, {"timeout_ms"}, {"on_fail", true}}};
 static Result<void> read_fields(JsonValue object, Action::Sound& a) {
     return read_record_fields(object, kSoundFields, a.source, a.level, a.specific, a.sample, a.match_level,
                               a.timeout_ms, a.on_fail);

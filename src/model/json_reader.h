@@ -3,17 +3,19 @@
 //
 //   Result<JsonDocument> document = parse_json(text);   // the tree, json_value.h
 //   if (!document) return Failure{document.error()};
-//   Settings settings;
-//   PENTILAY_TRY(read_record(document->root(), kSettingsFields,
-//       [&](std::size_t field, JsonValue value) -> Result<void> {
-//           switch (field) {
-//           case 0: return read_value(value, settings.repeat);
-//           ...
-//           }
-//       }));
+//   constexpr std::array<RecordField, 2> kHotkeyFields{{{"vk", true}, {"ctrl"}}};
+//   Hotkey hotkey;
+//   PENTILAY_TRY(read_record_fields(document->root(), kHotkeyFields, hotkey.vk, hotkey.ctrl));
+//
+// Each field is read by the `read_value` overload for its type; a record adds
+// overloads for its own value types in namespace pentilay (argument lookup finds them).
+// A field read in a way of its own (a narrower range, a form of its own) is read with
+// `read_record`, which hands each member to a callback. A JSON object used as a map
+// rather than a record is walked with JsonValue::members(), which also shows repeated
+// keys.
 //
 // Rules every record follows: an absent optional key takes the record's default,
-// unknown keys are skipped whatever they hold, and a repeated key, a wrong JSON type,
+// unknown keys are skipped whatever they hold (repeated too), and a repeated field, a wrong JSON type,
 // a number out of range, a missing required key or an unknown member name fails the
 // whole document. A failure's text describes the first problem found with the path to
 // it, for example:
