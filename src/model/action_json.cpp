@@ -2,13 +2,15 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 namespace pentilay {
 
-// The readers below are static members of this namespace rather than of an unnamed
-// one, so that the list readers of json_reader.h find them by argument lookup.
+// The value readers and writers below are static functions of this namespace rather
+// than of an unnamed one, so that the record and list helpers of json_reader.h and
+// json_writer.h find them by argument lookup.
 
 // ---------------------------------------------------------------------------------
 // Names, in declaration order
