@@ -67,11 +67,14 @@ TEST(WinRtTextRecognizer, ReportsRecognitionAsNotAvailableUnderWine) {
     screen.pixels.assign(64 * 32 * 4, 0xFF);
     platform.set_screen(screen);
     WinRtTextRecognizer recognizer;
+    const std::string not_available = "Windows text recognition is not available (add a language with optical "
+                                      "character recognition in the Windows settings)";
     Result<std::optional<ScreenPoint>> found = find_text(platform, recognizer, "Pentilay");
-    if (!running_under_wine() && found) GTEST_SKIP() << "this Windows has text recognition";
+    if (!running_under_wine() && (found || found.error() != not_available)) {
+        GTEST_SKIP() << "this Windows has text recognition: " << (found ? "recognised" : found.error());
+    }
     ASSERT_FALSE(found);
-    EXPECT_EQ(found.error(), "Windows text recognition is not available (add a language with optical character "
-                             "recognition in the Windows settings)");
+    EXPECT_EQ(found.error(), not_available);
     EXPECT_NE(winrt_functions(), nullptr) << "combase.dll's entry points should load under Wine too";
 }
 
@@ -272,7 +275,8 @@ ComPtr<FakeResult> result_of(std::vector<ComPtr<IOcrLine>> lines, UINT32 failing
 TEST(ReadRecognizedPage, ReadsEveryLinesWordsWithTextsAndBoxes) {
     ComPtr<FakeResult> result = result_of({
         line({word(L"Caf\u00e9", {1, 2, 3, 4}), word(L"\U0001F600", {5, 6, 7, 8})}),
-        line({word(L"unreadable", {9, 9, 9, 9}, E_FAIL)}), // its text cannot be read: an empty word
+        line({word(L"unreadable", {9, 9, 9, 9}, E_FAIL), // its text cannot be read: an empty word
+              word(L"\xD800x", {})}),                    // an unpaired surrogate
     });
     Result<RecognizedPage> page = read_recognized_page(result.Get());
     ASSERT_TRUE(page) << page.error();
@@ -284,9 +288,10 @@ TEST(ReadRecognizedPage, ReadsEveryLinesWordsWithTextsAndBoxes) {
     EXPECT_EQ(page.value()[0][0].width, 3);
     EXPECT_EQ(page.value()[0][0].height, 4);
     EXPECT_EQ(page.value()[0][1].text, "\xF0\x9F\x98\x80");
-    ASSERT_EQ(page.value()[1].size(), 1u);
+    ASSERT_EQ(page.value()[1].size(), 2u);
     EXPECT_EQ(page.value()[1][0].text, "");
     EXPECT_EQ(page.value()[1][0].x, 9);
+    EXPECT_EQ(page.value()[1][1].text, "\xEF\xBF\xBDx");
 }
 
 TEST(ReadRecognizedPage, StopsAtTheFirstLineOrWordThatCannotBeFetched) {
