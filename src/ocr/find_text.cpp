@@ -124,7 +124,9 @@ Result<std::optional<ScreenPoint>> find_text(Platform& platform, TextRecognizer&
     if (width > max_dimension || height > max_dimension) return translated("screen too large for text recognition");
 
     Result<RecognizedPage> page = [&] {
-        if (scale == 1) return engine->recognize(capture->pixels, width, height);
+        if (scale == 1) {
+            return engine->recognize(std::span(capture->pixels).first(std::size_t{width} * height * 4), width, height);
+        }
         const std::vector<std::uint8_t> doubled = double_capture(*capture);
         return engine->recognize(doubled, width, height);
     }();

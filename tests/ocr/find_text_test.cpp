@@ -215,6 +215,7 @@ TEST_F(FindText, PicksTheImageSizeFromTheEnginesMaximum) {
             EXPECT_EQ(found.value(), std::nullopt);
             EXPECT_EQ(recognition.width, row.recognized_width);
             EXPECT_EQ(recognition.height, row.recognized_height);
+            EXPECT_EQ(recognition.pixels.size(), std::size_t{row.recognized_width} * row.recognized_height * 4);
         }
     }
 }
