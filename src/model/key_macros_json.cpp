@@ -1,0 +1,129 @@
+#include "model/key_macros_json.h"
+
+#include "model/action_json.h"
+#include "model/record_json.h"
+
+#include <array>
+#include <string_view>
+
+namespace pentilay {
+
+constexpr std::array<std::string_view, 3> kKeyMacroModeNames{"Next", "All", "Random"};
+
+// Readers found by the record readers of json_reader.h through argument lookup.
+
+static Result<void> read_value(JsonValue value, KeyMacroMode& out) { return assign_read(read_key_macro_mode(value), out); }
+static Result<void> read_value(JsonValue value, NamedMacro& out) { return assign_read(read_named_macro(value), out); }
+static Result<void> read_value(JsonValue value, KeyMacro& out) { return assign_read(read_key_macro(value), out); }
+
+static Result<void> read_value(JsonValue value, std::optional<std::uint64_t>& out) {
+    if (value.is_null()) {
+        out.reset();
+        return {};
+    }
+    std::uint64_t number = 0;
+    PENTILAY_TRY(read_value(value, number));
+    out = number;
+    return {};
+}
+
+// ---------------------------------------------------------------------------------
+// Reading
+
+Result<KeyMacroMode> read_key_macro_mode(JsonValue value) {
+    Result<std::size_t> index = read_member_index(value, kKeyMacroModeNames, TaggedForm::Null);
+    if (!index) return Failure{index.error()};
+    return static_cast<KeyMacroMode>(index.value());
+}
+
+constexpr std::array<RecordField, 2> kNamedMacroFields{{{"name"}, {"actions", true}}};
+
+Result<NamedMacro> read_named_macro(JsonValue value) {
+    NamedMacro macro;
+    PENTILAY_TRY(read_record_fields(value, kNamedMacroFields, macro.name, macro.actions));
+    return macro;
+}
+
+constexpr std::array<RecordField, 7> kKeyMacroFields{
+    {{"keys"}, {"macros"}, {"mode"}, {"pass_through"}, {"vk"}, {"name"}, {"actions"}}};
+
+Result<KeyMacro> read_key_macro(JsonValue value) {
+    KeyMacro macro;
+    PENTILAY_TRY(read_record_fields(value, kKeyMacroFields, macro.keys, macro.macros, macro.mode, macro.pass_through,
+                                    macro.vk, macro.name, macro.actions));
+    return macro;
+}
+
+constexpr std::array<RecordField, 2> kKeyMacrosFields{{{"enabled"}, {"list"}}};
+
+Result<KeyMacros> read_key_macros(JsonValue value) {
+    KeyMacros key_macros;
+    PENTILAY_TRY(read_record_fields(value, kKeyMacrosFields, key_macros.enabled, key_macros.list));
+    return key_macros;
+}
+
+constexpr std::array<RecordField, 4> kKeyEditFields{{{"keys", true}, {"slot"}, {"main_actions", true}, {"main_file"}}};
+
+Result<std::optional<KeyEdit>> read_key_edit(JsonValue value) {
+    if (value.is_null()) return std::optional<KeyEdit>();
+    KeyEdit edit;
+    PENTILAY_TRY(read_record_fields(value, kKeyEditFields, edit.keys, edit.slot, edit.main_actions, edit.main_file));
+    return std::optional<KeyEdit>(std::move(edit));
+}
+
+// ---------------------------------------------------------------------------------
+// Writing
+
+static void write_keys(JsonWriter& json, const KeyList& keys) {
+    json.begin_array();
+    for (const VirtualKey key : keys) json.unsigned_integer(key);
+    json.end_array();
+}
+
+void write_key_macros(JsonWriter& json, const KeyMacros& key_macros) {
+    json.begin_object();
+    json.key("enabled");
+    json.boolean(key_macros.enabled);
+    json.key("list");
+    json.begin_array();
+    for (const KeyMacro& macro : key_macros.list) {
+        json.begin_object();
+        json.key("keys");
+        write_keys(json, macro.keys);
+        json.key("macros");
+        json.begin_array();
+        for (const NamedMacro& named : macro.macros) {
+            json.begin_object();
+            json.key("name");
+            json.string(named.name);
+            json.key("actions");
+            write_actions(json, named.actions);
+            json.end_object();
+        }
+        json.end_array();
+        json.key("mode");
+        json.string(kKeyMacroModeNames[static_cast<std::size_t>(macro.mode)]);
+        json.key("pass_through");
+        json.boolean(macro.pass_through);
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
+}
+
+Result<void> write_key_edit(JsonWriter& json, const KeyEdit& key_edit) {
+    json.begin_object();
+    json.key("keys");
+    write_keys(json, key_edit.keys);
+    json.key("slot");
+    if (key_edit.slot) json.unsigned_integer(*key_edit.slot);
+    else json.null_value();
+    json.key("main_actions");
+    write_actions(json, key_edit.main_actions);
+    json.key("main_file");
+    PENTILAY_TRY(write_optional_path(json, key_edit.main_file));
+    json.end_object();
+    return {};
+}
+
+} // namespace pentilay
