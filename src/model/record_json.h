@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace pentilay {
@@ -17,6 +18,14 @@ template <typename T> Result<void> assign_read(Result<T> read, T& out) {
     if (!read) return Failure{read.error()};
     out = std::move(read).value();
     return {};
+}
+
+// `text` after every U+FEFF at its start: the files are read after any number of byte
+// order marks, not only one.
+inline std::string_view skip_byte_order_marks(std::string_view text) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    while (text.starts_with(mark)) text.remove_prefix(mark.size());
+    return text;
 }
 
 // A list of actions (read_action_list).

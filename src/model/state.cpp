@@ -22,15 +22,8 @@ static Result<void> read_value(JsonValue value, std::optional<KeyEdit>& out) {
 constexpr std::array<RecordField, 5> kStateFields{
     {{"settings"}, {"actions"}, {"file"}, {"key_macros"}, {"key_edit"}}};
 
-// Any number of U+FEFF, not only the one a byte order mark would be.
-static std::string_view without_leading_byte_order_marks(std::string_view text) {
-    constexpr std::string_view mark = "\xEF\xBB\xBF";
-    while (text.starts_with(mark)) text.remove_prefix(mark.size());
-    return text;
-}
-
 Result<State> read_state(std::string_view text) {
-    Result<JsonDocument> document = parse_json(without_leading_byte_order_marks(text));
+    Result<JsonDocument> document = parse_json(skip_byte_order_marks(text));
     if (!document) return Failure{document.error()};
     State state;
     PENTILAY_TRY(read_record_fields(document->root(), kStateFields, state.settings, state.actions, state.file,
