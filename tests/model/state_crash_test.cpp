@@ -2,7 +2,7 @@
 // the Windows build has its own version with TerminateProcess in tests/win).
 #ifndef _WIN32
 
-#include "crash_state.h"
+#include "crash_check.h"
 #include "model/state.h"
 #include "support/environment.h"
 #include "temp_folder.h"
@@ -21,7 +21,6 @@ namespace pentilay {
 namespace {
 
 using testing::crash_state;
-using testing::is_crash_state;
 
 TEST(StateFileCrash, EveryKilledSaverLeavesACompleteSavedState) {
     testing::TempFolder app_data;
@@ -44,10 +43,7 @@ TEST(StateFileCrash, EveryKilledSaverLeavesACompleteSavedState) {
         int status = 0;
         waitpid(saver, &status, 0);
 
-        const LoadedState loaded = load_state();
-        ASSERT_FALSE(loaded.fell_back) << "after kill " << kills;
-        ASSERT_TRUE(is_crash_state(loaded.state)) << "after kill " << kills;
-        seen.insert(loaded.state.settings.repeat);
+        ASSERT_TRUE(testing::reads_back_a_saved_state(seen)) << "after kill " << kills;
     }
     EXPECT_GE(kills, 200);
     // The kills landed while saves went on, not only before the first one.

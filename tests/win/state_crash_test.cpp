@@ -2,7 +2,7 @@
 // tests/model/state_crash_test.cpp, with a saver process of its own
 // (pentilay_state_crash_child.exe beside this test binary) and TerminateProcess.
 
-#include "model/crash_state.h"
+#include "model/crash_check.h"
 #include "model/state.h"
 #include "model/temp_folder.h"
 #include "support/environment.h"
@@ -19,7 +19,6 @@ namespace pentilay {
 namespace {
 
 using testing::crash_state;
-using testing::is_crash_state;
 
 // Closes a kernel handle when it goes out of scope.
 class Handle {
@@ -67,10 +66,7 @@ TEST(StateFileCrash, EveryTerminatedSaverLeavesACompleteSavedState) {
         TerminateProcess(process_handle.get(), 1);
         ASSERT_EQ(WaitForSingleObject(process_handle.get(), 10000), WAIT_OBJECT_0);
 
-        const LoadedState loaded = load_state();
-        ASSERT_FALSE(loaded.fell_back) << "after kill " << kills;
-        ASSERT_TRUE(is_crash_state(loaded.state)) << "after kill " << kills;
-        seen.insert(loaded.state.settings.repeat);
+        ASSERT_TRUE(testing::reads_back_a_saved_state(seen)) << "after kill " << kills;
     }
     EXPECT_GE(kills, 30);
     EXPECT_GT(seen.size(), 10u);
