@@ -39,6 +39,10 @@ int write_some(int fd, const char* data, std::size_t size) {
 }
 int flush_file(int fd) { return _commit(fd); }
 int close_file(int fd) { return _close(fd); }
+long long file_size(int fd) {
+    struct _stat64 status;
+    return _fstat64(fd, &status) == 0 ? status.st_size : 0;
+}
 #else
 int open_file(const std::filesystem::path& file, int flags) { return ::open(file.c_str(), flags | O_CLOEXEC, 0666); }
 constexpr int read_flags = O_RDONLY;
@@ -49,6 +53,10 @@ long read_some(int fd, char* data, std::size_t size) { return ::read(fd, data, s
 long write_some(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 int flush_file(int fd) { return ::fsync(fd); }
 int close_file(int fd) { return ::close(fd); }
+long long file_size(int fd) {
+    struct stat status;
+    return ::fstat(fd, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
+}
 #endif
 
 Failure error_failure(int error) { return Failure{std::generic_category().message(error)}; }
@@ -91,6 +99,9 @@ Result<std::string> read_file_bytes(const std::filesystem::path& file) {
     FileDescriptor fd(open_file(file, read_flags));
     if (!fd.valid()) return last_error();
     std::string bytes;
+    // The size is only a hint (the file may change while it is read); it saves growing
+    // a large text step by step.
+    bytes.reserve(static_cast<std::size_t>(std::max(0LL, file_size(fd.get()))) + 1);
     char buffer[64 * 1024];
     for (;;) {
         const auto count = read_some(fd.get(), buffer, sizeof buffer);

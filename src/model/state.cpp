@@ -31,8 +31,19 @@ Result<State> read_state(std::string_view text) {
     return state;
 }
 
+// Room for the whole text at once: a large state is megabytes, and growing the text
+// step by step would copy it again and again.
+static std::size_t estimated_text_size(const State& state) {
+    std::size_t actions = state.actions.size() + (state.key_edit ? state.key_edit->main_actions.size() : 0);
+    for (const KeyMacro& macro : state.key_macros.list) {
+        for (const NamedMacro& named : macro.macros) actions += named.actions.size();
+    }
+    return 4096 + 80 * actions; // 80: a typical action's compact size
+}
+
 std::optional<std::string> State::to_json() const {
     std::string out;
+    out.reserve(estimated_text_size(*this));
     JsonWriter json(out, JsonLayout::Compact);
     json.begin_object();
     json.key("settings");
