@@ -62,10 +62,11 @@ void convert_legacy_key_macros(std::vector<KeyMacro>& list) {
     for (KeyMacro& macro : list) {
         if (macro.keys.empty() && macro.vk != 0) macro.keys = {macro.vk};
         macro.vk = 0;
-        if (!macro.actions.empty())
+        if (!macro.actions.empty()) {
             macro.macros.insert(macro.macros.begin(), NamedMacro{std::move(macro.name), std::move(macro.actions)});
-        macro.name.clear();
-        macro.actions.clear();
+            macro.name.clear();
+            macro.actions.clear();
+        }
     }
     std::erase_if(list, [](const KeyMacro& macro) { return macro.keys.empty() || macro.macros.empty(); });
 }

@@ -74,47 +74,38 @@ Result<std::optional<KeyEdit>> read_key_edit(JsonValue value) {
 // ---------------------------------------------------------------------------------
 // Writing
 
-static void write_keys(JsonWriter& json, const KeyList& keys) {
-    json.begin_array();
-    for (const VirtualKey key : keys) json.unsigned_integer(key);
-    json.end_array();
+static void write_value(JsonWriter& json, const NamedMacro& macro) {
+    json.begin_object();
+    write_member(json, "name", std::string_view(macro.name));
+    json.key("actions");
+    write_actions(json, macro.actions);
+    json.end_object();
+}
+
+static void write_value(JsonWriter& json, KeyMacroMode mode) {
+    json.string(kKeyMacroModeNames[static_cast<std::size_t>(mode)]);
+}
+
+// The current form only: the older-form fields and `turn` are never written.
+static void write_value(JsonWriter& json, const KeyMacro& macro) {
+    json.begin_object();
+    write_member(json, "keys", macro.keys);
+    write_member(json, "macros", macro.macros);
+    write_member(json, "mode", macro.mode);
+    write_member(json, "pass_through", macro.pass_through);
+    json.end_object();
 }
 
 void write_key_macros(JsonWriter& json, const KeyMacros& key_macros) {
     json.begin_object();
-    json.key("enabled");
-    json.boolean(key_macros.enabled);
-    json.key("list");
-    json.begin_array();
-    for (const KeyMacro& macro : key_macros.list) {
-        json.begin_object();
-        json.key("keys");
-        write_keys(json, macro.keys);
-        json.key("macros");
-        json.begin_array();
-        for (const NamedMacro& named : macro.macros) {
-            json.begin_object();
-            json.key("name");
-            json.string(named.name);
-            json.key("actions");
-            write_actions(json, named.actions);
-            json.end_object();
-        }
-        json.end_array();
-        json.key("mode");
-        json.string(kKeyMacroModeNames[static_cast<std::size_t>(macro.mode)]);
-        json.key("pass_through");
-        json.boolean(macro.pass_through);
-        json.end_object();
-    }
-    json.end_array();
+    write_member(json, "enabled", key_macros.enabled);
+    write_member(json, "list", key_macros.list);
     json.end_object();
 }
 
 Result<void> write_key_edit(JsonWriter& json, const KeyEdit& key_edit) {
     json.begin_object();
-    json.key("keys");
-    write_keys(json, key_edit.keys);
+    write_member(json, "keys", key_edit.keys);
     json.key("slot");
     if (key_edit.slot) json.unsigned_integer(*key_edit.slot);
     else json.null_value();

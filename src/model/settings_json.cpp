@@ -80,65 +80,47 @@ Result<Settings> read_settings(JsonValue value) {
 // ---------------------------------------------------------------------------------
 // Writing
 
+template <typename T, std::size_t N> static void write_value(JsonWriter& json, const std::array<T, N>& values) {
+    json.begin_array();
+    for (const T& value : values) write_value(json, value);
+    json.end_array();
+}
+
+static void write_value(JsonWriter& json, const Hotkey& hotkey) { write_hotkey(json, hotkey); }
+
 void write_hotkey(JsonWriter& json, const Hotkey& hotkey) {
     json.begin_object();
-    json.key("vk");
-    json.unsigned_integer(hotkey.vk);
-    json.key("ctrl");
-    json.boolean(hotkey.ctrl);
-    json.key("alt");
-    json.boolean(hotkey.alt);
-    json.key("shift");
-    json.boolean(hotkey.shift);
-    json.key("win");
-    json.boolean(hotkey.win);
-    json.key("enabled");
-    json.boolean(hotkey.enabled);
-    json.key("extra");
-    json.begin_array();
-    for (const std::uint16_t key : hotkey.extra) json.unsigned_integer(key);
-    json.end_array();
+    write_member(json, "vk", hotkey.vk);
+    write_member(json, "ctrl", hotkey.ctrl);
+    write_member(json, "alt", hotkey.alt);
+    write_member(json, "shift", hotkey.shift);
+    write_member(json, "win", hotkey.win);
+    write_member(json, "enabled", hotkey.enabled);
+    write_member(json, "extra", hotkey.extra); // always all three, zeros included
     json.end_object();
 }
 
-void write_rgb(JsonWriter& json, const Rgb& colour) {
-    json.begin_array();
-    for (const std::uint8_t channel : colour) json.unsigned_integer(channel);
-    json.end_array();
-}
+void write_rgb(JsonWriter& json, const Rgb& colour) { write_value(json, colour); }
 
 Result<void> write_settings(JsonWriter& json, const Settings& s) {
     json.begin_object();
-    json.key("repeat");
-    json.unsigned_integer(s.repeat);
-    json.key("speed");
-    json.float32(s.speed);
-    json.key("random_speed");
-    json.boolean(s.random_speed);
-    json.key("speed_max");
-    json.float32(s.speed_max);
-    json.key("hide_window");
-    json.boolean(s.hide_window);
-    json.key("close_to_tray");
-    json.boolean(s.close_to_tray);
+    write_member(json, "repeat", s.repeat);
+    write_member(json, "speed", s.speed);
+    write_member(json, "random_speed", s.random_speed);
+    write_member(json, "speed_max", s.speed_max);
+    write_member(json, "hide_window", s.hide_window);
+    write_member(json, "close_to_tray", s.close_to_tray);
     json.key("hotkeys");
     json.begin_object();
-    const std::pair<const char*, const Hotkey*> hotkeys[] = {
-        {"record", &s.hotkeys.record}, {"play", &s.hotkeys.play}, {"stop", &s.hotkeys.stop},
-        {"capture", &s.hotkeys.capture}};
-    for (const auto& [name, hotkey] : hotkeys) {
-        json.key(name);
-        write_hotkey(json, *hotkey);
-    }
+    write_member(json, "record", s.hotkeys.record);
+    write_member(json, "play", s.hotkeys.play);
+    write_member(json, "stop", s.hotkeys.stop);
+    write_member(json, "capture", s.hotkeys.capture);
     json.end_object();
-    json.key("language");
-    json.string(s.language);
-    json.key("theme_bg");
-    write_rgb(json, s.theme_bg);
-    json.key("accent");
-    write_rgb(json, s.accent);
-    json.key("numpad_seen");
-    json.boolean(s.numpad_seen);
+    write_member(json, "language", std::string_view(s.language));
+    write_member(json, "theme_bg", s.theme_bg);
+    write_member(json, "accent", s.accent);
+    write_member(json, "numpad_seen", s.numpad_seen);
     json.key("numpad");
     if (s.numpad) json.boolean(*s.numpad);
     else json.null_value();
@@ -146,12 +128,9 @@ Result<void> write_settings(JsonWriter& json, const Settings& s) {
     json.begin_array();
     for (const std::filesystem::path& file : s.recent) PENTILAY_TRY(write_path(json, file));
     json.end_array();
-    json.key("terms_accepted");
-    json.unsigned_integer(s.terms_accepted);
-    json.key("language_asked");
-    json.boolean(s.language_asked);
-    json.key("hide_hints");
-    json.boolean(s.hide_hints);
+    write_member(json, "terms_accepted", s.terms_accepted);
+    write_member(json, "language_asked", s.language_asked);
+    write_member(json, "hide_hints", s.hide_hints);
     json.end_object();
     return {};
 }
