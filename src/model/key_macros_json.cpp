@@ -1,6 +1,5 @@
 #include "model/key_macros_json.h"
 
-#include "model/action_json.h"
 #include "model/record_json.h"
 
 #include <array>
@@ -76,9 +75,7 @@ Result<std::optional<KeyEdit>> read_key_edit(JsonValue value) {
 
 static void write_value(JsonWriter& json, const NamedMacro& macro) {
     json.begin_object();
-    write_member(json, "name", std::string_view(macro.name));
-    json.key("actions");
-    write_actions(json, macro.actions);
+    write_record_fields(json, kNamedMacroFields, macro.name, macro.actions);
     json.end_object();
 }
 
@@ -98,8 +95,7 @@ static void write_value(JsonWriter& json, const KeyMacro& macro) {
 
 void write_key_macros(JsonWriter& json, const KeyMacros& key_macros) {
     json.begin_object();
-    write_member(json, "enabled", key_macros.enabled);
-    write_member(json, "list", key_macros.list);
+    write_record_fields(json, kKeyMacrosFields, key_macros.enabled, key_macros.list);
     json.end_object();
 }
 
@@ -109,8 +105,7 @@ Result<void> write_key_edit(JsonWriter& json, const KeyEdit& key_edit) {
     json.key("slot");
     if (key_edit.slot) json.unsigned_integer(*key_edit.slot);
     else json.null_value();
-    json.key("main_actions");
-    write_actions(json, key_edit.main_actions);
+    write_member(json, "main_actions", key_edit.main_actions);
     json.key("main_file");
     PENTILAY_TRY(write_optional_path(json, key_edit.main_file));
     json.end_object();

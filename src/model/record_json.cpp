@@ -7,6 +7,8 @@ namespace pentilay {
 
 Result<void> read_value(JsonValue value, ActionList& out) { return assign_read(read_action_list(value), out); }
 
+void write_value(JsonWriter& json, const ActionList& actions) { write_actions(json, actions); }
+
 Result<void> read_value(JsonValue value, std::filesystem::path& out) {
     Result<std::string_view> text = value.as_string();
     if (!text) return Failure{text.error()};

@@ -28,8 +28,9 @@ inline std::string_view skip_byte_order_marks(std::string_view text) {
     return text;
 }
 
-// A list of actions (read_action_list).
+// A list of actions (read_action_list, write_actions).
 Result<void> read_value(JsonValue value, ActionList& out);
+void write_value(JsonWriter& json, const ActionList& actions);
 
 // A path is a JSON string; an optional path is also null (none).
 Result<void> read_value(JsonValue value, std::filesystem::path& out);

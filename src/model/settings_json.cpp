@@ -90,13 +90,9 @@ static void write_value(JsonWriter& json, const Hotkey& hotkey) { write_hotkey(j
 
 void write_hotkey(JsonWriter& json, const Hotkey& hotkey) {
     json.begin_object();
-    write_member(json, "vk", hotkey.vk);
-    write_member(json, "ctrl", hotkey.ctrl);
-    write_member(json, "alt", hotkey.alt);
-    write_member(json, "shift", hotkey.shift);
-    write_member(json, "win", hotkey.win);
-    write_member(json, "enabled", hotkey.enabled);
-    write_member(json, "extra", hotkey.extra); // always all three, zeros included
+    // "extra" is always all three codes, zeros included.
+    write_record_fields(json, kHotkeyFields, hotkey.vk, hotkey.ctrl, hotkey.alt, hotkey.shift, hotkey.win,
+                        hotkey.enabled, hotkey.extra);
     json.end_object();
 }
 
@@ -112,10 +108,7 @@ Result<void> write_settings(JsonWriter& json, const Settings& s) {
     write_member(json, "close_to_tray", s.close_to_tray);
     json.key("hotkeys");
     json.begin_object();
-    write_member(json, "record", s.hotkeys.record);
-    write_member(json, "play", s.hotkeys.play);
-    write_member(json, "stop", s.hotkeys.stop);
-    write_member(json, "capture", s.hotkeys.capture);
+    write_record_fields(json, kHotkeysFields, s.hotkeys.record, s.hotkeys.play, s.hotkeys.stop, s.hotkeys.capture);
     json.end_object();
     write_member(json, "language", std::string_view(s.language));
     write_member(json, "theme_bg", s.theme_bg);
