@@ -56,27 +56,40 @@ TEST(StateFileWriter, NoSaveWritesAfterTheFinalOne) {
     EXPECT_EQ(read_bytes(folder / "state.json"), "final");
 }
 
-TEST(StateFileWriter, ConcurrentSavesNeverMixTheirTexts) {
+TEST(StateFileWriter, ConcurrentSavesNeverMixTheirTextsAndNoneLandsAfterTheFinalOne) {
     TempFolder folder;
     StateFileWriter writer(folder.path());
     // Long texts of different lengths, so that interleaved writes of one temporary
     // file would show as a mixture or a cut.
     const std::string texts[] = {std::string(300000, 'a'), std::string(200000, 'b'), std::string(100000, 'c')};
-    std::atomic<bool> final_done{false};
-    std::vector<std::thread> savers;
+    const auto is_saved_text = [&](const std::string& bytes) {
+        return bytes == "final" || bytes == texts[0] || bytes == texts[1] || bytes == texts[2];
+    };
+    writer.write(texts[0], SaveKind::Ordinary);
+    std::atomic<bool> stop{false};
+    std::atomic<int> saves{0};
+    std::atomic<int> bad_reads{0};
+    std::vector<std::thread> threads;
     for (const std::string& text : texts) {
-        savers.emplace_back([&] {
-            for (int i = 0; i < 40; ++i) writer.write(text, SaveKind::Ordinary);
+        threads.emplace_back([&] {
+            while (!stop) {
+                writer.write(text, SaveKind::Ordinary);
+                ++saves;
+            }
         });
     }
-    std::thread quitter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        writer.write("final", SaveKind::Final);
-        final_done = true;
+    threads.emplace_back([&] {
+        while (!stop) {
+            if (!is_saved_text(read_bytes(folder / "state.json"))) ++bad_reads;
+        }
     });
-    for (std::thread& saver : savers) saver.join();
-    quitter.join();
-    ASSERT_TRUE(final_done);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    writer.write("final", SaveKind::Final); // Engine::quit, while the others keep saving
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop = true;
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_GT(saves, 10);
+    EXPECT_EQ(bad_reads, 0);
     EXPECT_EQ(read_bytes(folder / "state.json"), "final");
 }
 
