@@ -206,8 +206,11 @@ Result<void> replace_file_contents(const std::filesystem::path& target, std::str
     // "name.tmp", then "name.1.tmp", "name.2.tmp"...: the first name that is free.
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string suffix = ".";
+        if (attempt > 0) suffix.append(std::to_string(attempt)).append(".");
+        suffix.append("tmp");
         std::filesystem::path temporary = target;
-        temporary += attempt == 0 ? std::string(".tmp") : "." + std::to_string(attempt) + ".tmp";
+        temporary += suffix;
         const WriteOutcome written = write_flushed(temporary, text, CreateMode::CreateNew);
         if (!written.opened && written.error == EEXIST) continue; // someone else's file: never touched
         Result<void> replaced = written.error == 0 ? rename_replacing(temporary, target) : error_failure(written.error);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD"; // U+FFFD
 
+#ifdef _WIN32
 void append_utf8(std::string& out, std::uint32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -27,6 +28,7 @@ void append_utf8(std::string& out, std::uint32_t code) {
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+#endif
 
 // Converts the path's own text; `lossy` replaces what is not Unicode, otherwise the
 // conversion stops there and fails.

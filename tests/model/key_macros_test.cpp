@@ -57,9 +57,9 @@ TEST(AddToKeyMacro, LongListsStaySortedAndStable) {
     // Thirty key sets, added from the highest key down; pairs with the same highest key
     // must keep their order.
     for (VirtualKey key = 129; key >= 100; --key) {
-        add_to_key_macro(list, KeyList{key}, std::to_string(key), wait_ms(key));
-        add_to_key_macro(list, KeyList{65, key}, "a" + std::to_string(key), wait_ms(key));
-        add_to_key_macro(list, KeyList{66, key}, "b" + std::to_string(key), wait_ms(key));
+        add_to_key_macro(list, KeyList{key}, "one", wait_ms(key));
+        add_to_key_macro(list, KeyList{65, key}, "a", wait_ms(key));
+        add_to_key_macro(list, KeyList{66, key}, "b", wait_ms(key));
     }
     ASSERT_EQ(list.size(), 90u);
     for (std::size_t i = 0; i < 30; ++i) EXPECT_EQ(list[i].keys, KeyList{static_cast<VirtualKey>(100 + i)});
