@@ -48,10 +48,13 @@ void StateFileWriter::write(std::string_view text, SaveKind kind) {
     if (!write_file_flushed(temporary, text, CreateMode::Replace)) return;
     if (refused_ && *refused_ == state_file) {
         // The refused file's bytes are the only copy of the user's old state: without
-        // a copy kept aside it is not replaced.
+        // a copy kept aside it is not replaced. Copied, not renamed, so that a crash
+        // at any moment still leaves a "state.json".
         const std::filesystem::file_status status = std::filesystem::symlink_status(state_file, ignored);
         if (std::filesystem::is_regular_file(status)) {
-            if (!rename_replacing(state_file, folder / refused_file_name)) return;
+            Result<std::string> bytes = read_file_bytes(state_file);
+            if (!bytes) return;
+            if (!write_file_flushed(folder / refused_file_name, bytes.value(), CreateMode::Replace)) return;
         }
         refused_.reset();
     }

@@ -14,7 +14,7 @@
 //
 // A state file that exists but could not be read (see load_state) is not lost to the
 // next save either: once it has been reported with keep_refused_state_file, the next
-// save first renames it to "state.json.bad" beside it, replacing an older one.
+// save first copies its bytes to "state.json.bad" beside it, replacing an older one.
 
 #include <filesystem>
 #include <mutex>
