@@ -2,7 +2,8 @@
 // 1,000 actions each, against nlohmann's DOM on the same text in the same run. Goals:
 // State::to_json at least twice as fast as nlohmann's dump, reading at least as fast
 // as its parse. The autosave builds this text every 1.5 s while anything changes, on
-// the UI thread, so its time (and that of the copy it takes first) is printed at the end.
+// the UI thread, so its time (with the copy it takes first and the write of the file
+// when the text changed) is printed at the end.
 
 #include "bench_model.h"
 #include "model/data_dir.h"
@@ -112,6 +113,18 @@ void BM_LoadState(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond);
 
+// What the autosave pays when the text changed: the temporary file written and flushed
+// to the disk, then renamed (disk-bound; the flush is what makes the file survive a
+// power cut).
+void BM_WriteStateFile(benchmark::State& state) {
+    const std::filesystem::path app_data = std::filesystem::temp_directory_path() / "pentilay-state-bench";
+    setenv("APPDATA", app_data.c_str(), 1);
+    for (auto _ : state) write_state_file(state_text());
+    std::filesystem::remove_all(app_data);
+    set_bytes(state);
+}
+BENCHMARK(BM_WriteStateFile)->Unit(benchmark::kMillisecond);
+
 void print_summary(const bench::RatioReporter& reporter) {
     std::printf("\n%zu main actions, %zu key macros of %zu actions, %zu bytes of compact JSON\n", kMainActions,
                 kKeyMacros, kKeyMacroActions, state_text().size());
@@ -120,8 +133,11 @@ void print_summary(const bench::RatioReporter& reporter) {
     reporter.print_ratio("BM_LoadState", "BM_NlohmannParseState", "load_state (with the file) / nlohmann parse:", 1);
     const double* snapshot = reporter.time_of("BM_SnapshotState");
     const double* text = reporter.time_of("BM_StateToJson");
-    if (snapshot && text)
-        std::printf("autosave of this state: copy %.1f ms + text %.1f ms\n", *snapshot, *text);
+    const double* file = reporter.time_of("BM_WriteStateFile");
+    if (snapshot && text && file) {
+        std::printf("autosave of this state: copy %.1f ms + text %.1f ms, + %.1f ms to write the file when it changed\n",
+                    *snapshot, *text, *file);
+    }
 }
 
 } // namespace
