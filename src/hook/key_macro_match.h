@@ -1,0 +1,90 @@
+#pragma once
+// Key macros at run time: which key macro a key press sets off, and what the keyboard
+// hook then does.
+//
+// The hook never scans the live key-macro list: the window holds that list's lock
+// while it edits or copies whole macros, and a low-level hook that waits is removed by
+// the system. Instead the hook reads a `KeyMacroIndex`, an immutable summary of the
+// keys (no actions) built outside any lock the hook takes and published by swapping
+// one pointer (`KeyMacroSnapshot`); the hook's lock is held only for that pointer copy.
+// Whoever changes the live list publishes it again.
+//
+// A key macro matches a press of v (normalised) when its keys hold v, every other of
+// its keys is held (`modifier_down`), and no Ctrl, Alt or Win is held that is not one
+// of its keys (Shift is not checked). The one with the most keys wins (repeats
+// counted); among equals the later one. The index keeps, per normalised key, the key
+// macros that hold it, so a press looks only at those.
+
+#include "engine/key_codes.h"
+#include "hook/key_tables.h"
+#include "model/key_macros.h"
+#include "platform/platform.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace pentilay {
+
+struct KeyMacroHit {
+    std::size_t index = 0; // in the key-macro list
+    bool pass_through = false;
+    friend bool operator==(const KeyMacroHit&, const KeyMacroHit&) = default;
+};
+
+class KeyMacroIndex {
+public:
+    explicit KeyMacroIndex(const KeyMacros& key_macros);
+
+    // The winning key macro for a press of `key`; none when the switch is off or
+    // nothing matches. Allocates nothing.
+    std::optional<KeyMacroHit> match(VirtualKey key, KeyTables tables, const Platform& platform) const;
+
+private:
+    // The Ctrl, Alt and Win bits of a key set.
+    using ModifierBits = std::uint8_t;
+
+    struct Entry {
+        std::vector<VirtualKey> keys; // normalised, repeats kept
+        std::size_t count = 0;        // entries of the key list, repeats counted
+        ModifierBits modifiers = 0;
+        bool pass_through = false;
+    };
+
+    bool enabled_ = false;
+    std::vector<Entry> entries_; // in list order
+    // For each normalised key below 256, the entries that hold it, in list order.
+    std::array<std::vector<std::uint32_t>, 256> holding_{};
+};
+
+// The published index; any thread.
+class KeyMacroSnapshot {
+public:
+    KeyMacroSnapshot() : current_(std::make_shared<const KeyMacroIndex>(KeyMacros{false, {}})) {}
+    // Builds the index of `key_macros` (outside the lock) and swaps it in.
+    void publish(const KeyMacros& key_macros);
+    std::shared_ptr<const KeyMacroIndex> current() const;
+
+private:
+    mutable std::mutex mutex_; // held only to copy or swap the pointer
+    std::shared_ptr<const KeyMacroIndex> current_;
+};
+
+enum class KeyMacroCommand : std::uint8_t { None, Play, Stop };
+
+struct KeyMacroDecision {
+    KeyMacroCommand command = KeyMacroCommand::None; // queued only on a fresh press
+    bool swallow = false;                             // the press (and so its release)
+    friend bool operator==(const KeyMacroDecision&, const KeyMacroDecision&) = default;
+};
+
+// What the hook does with a match. While a run plays, pressing the playing key macro's
+// keys again stops it; another key macro's keys pass on untouched and start nothing.
+// `playing_key_macro` is the playing key macro's index + 1 (0: the main macro).
+KeyMacroDecision decide_key_macro(KeyMacroHit hit, bool playing, std::uint64_t playing_key_macro,
+                                  bool auto_repeat);
+
+} // namespace pentilay
