@@ -62,19 +62,8 @@ std::optional<KeyMacroHit> KeyMacroIndex::match(VirtualKey key, KeyTables tables
     return best;
 }
 
-void KeyMacroSnapshot::publish(const KeyMacros& key_macros) {
-    auto index = std::make_shared<const KeyMacroIndex>(key_macros);
-    std::shared_ptr<const KeyMacroIndex> old;
-    {
-        std::lock_guard lock(mutex_);
-        old = std::exchange(current_, std::move(index));
-    }
-    // `old` is freed here, outside the lock (unless the hook still holds it).
-}
-
-std::shared_ptr<const KeyMacroIndex> KeyMacroSnapshot::current() const {
-    std::lock_guard lock(mutex_);
-    return current_;
+void publish_key_macro_index(KeyMacroSnapshot& snapshot, const KeyMacros& key_macros) {
+    snapshot.publish(std::make_shared<const KeyMacroIndex>(key_macros));
 }
 
 KeyMacroDecision decide_key_macro(KeyMacroHit hit, bool playing, std::uint64_t playing_key_macro,

@@ -6,7 +6,7 @@
 // while it edits or copies whole macros, and a low-level hook that waits is removed by
 // the system. Instead the hook reads a `KeyMacroIndex`, an immutable summary of the
 // keys (no actions) built outside any lock the hook takes and published by swapping
-// one pointer (`KeyMacroSnapshot`); the hook's lock is held only for that pointer copy.
+// one pointer (engine/key_macro_snapshot.h); the hook's lock is held only for that pointer copy.
 // Whoever changes the live list publishes it again.
 //
 // A key macro matches a press of v (normalised) when its keys hold v, every other of
@@ -16,6 +16,7 @@
 // macros that hold it, so a press looks only at those.
 
 #include "engine/key_codes.h"
+#include "engine/key_macro_snapshot.h"
 #include "hook/key_tables.h"
 #include "model/key_macros.h"
 #include "platform/platform.h"
@@ -23,7 +24,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -60,18 +60,9 @@ private:
     std::array<std::vector<std::uint32_t>, 256> holding_{};
 };
 
-// The published index; any thread.
-class KeyMacroSnapshot {
-public:
-    KeyMacroSnapshot() : current_(std::make_shared<const KeyMacroIndex>(KeyMacros{false, {}})) {}
-    // Builds the index of `key_macros` (outside the lock) and swaps it in.
-    void publish(const KeyMacros& key_macros);
-    std::shared_ptr<const KeyMacroIndex> current() const;
-
-private:
-    mutable std::mutex mutex_; // held only to copy or swap the pointer
-    std::shared_ptr<const KeyMacroIndex> current_;
-};
+// Builds the index of `key_macros` and publishes it (outside any lock of the list's:
+// the caller passes a copy or holds the list's lock itself).
+void publish_key_macro_index(KeyMacroSnapshot& snapshot, const KeyMacros& key_macros);
 
 enum class KeyMacroCommand : std::uint8_t { None, Play, Stop };
 

@@ -13,7 +13,7 @@
 // `origin`, rounded to the nearest millisecond; the "timeline" is the scheduled end
 // of the last action produced, so that short gaps add up until one exceeds 4 ms.
 
-#include "hook/input_event.h"
+#include "engine/input_event.h"
 #include "model/action.h"
 #include "platform/platform.h"
 

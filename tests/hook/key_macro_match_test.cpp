@@ -59,12 +59,12 @@ TEST_F(KeyMacroMatching, MostKeysWinThenTheLaterOneAndForeignModifiersExcept) {
 TEST_F(KeyMacroMatching, TheSwitchOffMatchesNothingAndPublishingSwapsTheIndex) {
     KeyMacros key_macros{false, {bound({49})}};
     KeyMacroSnapshot snapshot;
-    EXPECT_EQ(snapshot.current()->match(49, tables(), platform), std::nullopt) << "empty before publishing";
-    snapshot.publish(key_macros);
+    EXPECT_EQ(snapshot.current(), nullptr) << "nothing before publishing";
+    publish_key_macro_index(snapshot, key_macros);
     const auto off = snapshot.current();
     EXPECT_EQ(off->match(49, tables(), platform), std::nullopt);
     key_macros.enabled = true;
-    snapshot.publish(key_macros);
+    publish_key_macro_index(snapshot, key_macros);
     EXPECT_EQ(snapshot.current()->match(49, tables(), platform), (KeyMacroHit{0, false}));
     EXPECT_EQ(off->match(49, tables(), platform), std::nullopt) << "a held index never changes";
 }
