@@ -19,13 +19,15 @@ std::int32_t split_share(std::size_t k, std::size_t m, std::int32_t total) {
 
 bool less_than_a_second_since(Instant now, Instant instant) { return instant > now - std::chrono::seconds(1); }
 
-void motion_instants(std::deque<Instant>& move_times, std::optional<Instant>& last_relative_time, Instant now,
-                     std::vector<Instant>& out) {
+void take_recent_moves(std::deque<Instant>& move_times, Instant now, std::vector<Instant>& out) {
     out.clear();
     for (const Instant instant : move_times) {
         if (less_than_a_second_since(now, instant)) out.push_back(instant);
     }
     move_times.clear();
+}
+
+void settle_motion_instants(std::optional<Instant>& last_relative_time, Instant now, std::vector<Instant>& out) {
     if (out.empty()) {
         out.push_back(last_relative_time && less_than_a_second_since(now, *last_relative_time) ? *last_relative_time
                                                                                                : now);

@@ -28,12 +28,13 @@ std::int32_t split_share(std::size_t k, std::size_t m, std::int32_t total);
 // `instant` is less than a second before `now`, or after it.
 bool less_than_a_second_since(Instant now, Instant instant);
 
-// The instants one packet of raw motion is spread over: the cursor moves of the last
-// second (taken out of `move_times`), or, without any, the previous packet's instant
-// while it is less than a second old, else now. `last_relative_time` becomes the last
-// instant used. `out` is cleared and filled.
-void motion_instants(std::deque<Instant>& move_times, std::optional<Instant>& last_relative_time, Instant now,
-                     std::vector<Instant>& out);
+// The instants one packet of raw motion is spread over, in two steps that each hold
+// one lock: the cursor moves of the last second, taken out of `move_times` (which is
+// emptied) into `out`; then, when there were none, the previous packet's instant while
+// it is less than a second old, else now. `last_relative_time` becomes the last
+// instant used.
+void take_recent_moves(std::deque<Instant>& move_times, Instant now, std::vector<Instant>& out);
+void settle_motion_instants(std::optional<Instant>& last_relative_time, Instant now, std::vector<Instant>& out);
 
 // Appends relative motion at `time`, merged into the last event when that is relative
 // motion at most 1 ms older (several packets within one millisecond are one event).

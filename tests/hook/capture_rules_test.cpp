@@ -26,6 +26,12 @@ TEST(CaptureRules, WheelDeltasBecomeNotchesAndSharesAddUp) {
     }
 }
 
+void motion_instants(std::deque<Instant>& move_times, std::optional<Instant>& last_relative, Instant at,
+                     std::vector<Instant>& out) {
+    take_recent_moves(move_times, at, out);
+    settle_motion_instants(last_relative, at, out);
+}
+
 TEST(CaptureRules, RawMotionIsSpreadOverTheRecentCursorMovesOrTheLastInstant) {
     std::deque<Instant> move_times{now - 1500ms, now - 20ms, now - 10ms};
     std::optional<Instant> last_relative;
