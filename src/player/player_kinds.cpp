@@ -132,9 +132,10 @@ Step Run::play_move(const Action::Move& move, std::size_t i, float factor) {
         const auto elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(platform_.now() - start).count();
         const double p = std::min(static_cast<double>(elapsed_ms) / static_cast<double>(d), 1.0);
         const double e = p * p * (3 - 2 * p); // eases in and out
+        // In double and limited once at the end, so that a move across the whole
+        // coordinate range neither overflows nor misses its target.
         const auto along = [e](std::int32_t a, std::int32_t b) {
-            return clamp_to_int32(static_cast<double>(a) +
-                                  std::round(clamp_to_int32((static_cast<double>(b) - a) * e)));
+            return clamp_to_int32(static_cast<double>(a) + std::round((static_cast<double>(b) - a) * e));
         };
         place_cursor(platform_, {along(from.x, target.x), along(from.y, target.y)});
         if (p >= 1.0) return Step::go_on(i + 1);

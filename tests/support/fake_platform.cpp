@@ -45,6 +45,7 @@ void FakePlatform::reset() {
         opens_.clear();
         windows_shown_.clear();
     }
+    send_batches_ = 0;
 }
 
 std::optional<ScreenCapture> FakePlatform::capture_screen() {
@@ -60,6 +61,7 @@ void FakePlatform::set_screen(std::optional<ScreenCapture> screen) {
 // --- Injected input, cursor, key state, layout, timer, randomness --------------
 
 std::size_t FakePlatform::send_inputs(std::span<const InputRecord> records) {
+    ++send_batches_;
     std::lock_guard lock(input_mutex_);
     const std::size_t taken = std::min(records.size(), send_limit_.value_or(records.size()));
     for (const InputRecord& record : records.first(taken)) {

@@ -137,6 +137,8 @@ public:
     void fail_opens(std::optional<std::string> error);
     std::vector<OpenRequest> opens() const;
     std::vector<std::uintptr_t> windows_shown() const;
+    // How many send_inputs calls (batches) there were, empty ones included.
+    long long send_batches() const { return send_batches_.load(); }
 
 private:
     mutable std::mutex player_mutex_;
@@ -145,6 +147,7 @@ private:
     std::optional<std::string> open_error_;
     std::vector<OpenRequest> opens_;
     std::vector<std::uintptr_t> windows_shown_;
+    std::atomic<long long> send_batches_{0};
 };
 
 } // namespace pentilay::testing
