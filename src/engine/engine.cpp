@@ -3,6 +3,7 @@
 #include "engine/key_names.h"
 #include "lang/tr.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -91,6 +92,32 @@ bool Engine::report_run_end(RunTicket ticket, std::string status_text) {
     });
     request_repaint();
     return reported;
+}
+
+bool Engine::modifier_down(VirtualKey key) const {
+    std::vector<VirtualKey> codes;
+    switch (key) {
+    case vk::shift: codes = {vk::shift, vk::left_shift, vk::right_shift}; break;
+    case vk::ctrl:
+        if (key_down[vk::right_alt].load() != 0) codes = {vk::right_ctrl};
+        else codes = {vk::ctrl, vk::left_ctrl, vk::right_ctrl};
+        break;
+    case vk::alt: codes = {vk::alt, vk::left_alt, vk::right_alt}; break;
+    case vk::left_windows: codes = {vk::left_windows, vk::right_windows}; break;
+    default: codes = {key}; break; // a side-specific key or any other key: itself
+    }
+    return std::any_of(codes.begin(), codes.end(), [&](VirtualKey code) {
+        return code < key_down.size() && key_down[code].load() != 0 &&
+               (key_swallowed[code].load() != 0 || platform_.is_key_down(code));
+    });
+}
+
+void Engine::begin_key_capture() {
+    capture_seen.set({});
+    capture_held.set({});
+    capture_polled.set({});
+    captured_keys.set(std::nullopt);
+    capturing_keys.exchange(true);
 }
 
 State Engine::snapshot() const {

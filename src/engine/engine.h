@@ -33,6 +33,7 @@
 
 #include "engine/command_queue.h"
 #include "engine/guarded.h"
+#include "engine/key_codes.h"
 #include "model/action.h"
 #include "model/key_macros.h"
 #include "model/settings.h"
@@ -179,6 +180,16 @@ public:
     // run has been announced, so that an older run's end never lands after a newer
     // run's "Playing…". Then a frame either way. Answers whether it reported.
     bool report_run_end(RunTicket ticket, std::string status_text);
+
+    // Whether a key counts as held for shortcuts and key macros: the hook saw it go
+    // down, and either swallowed it (so the system never saw it) or the system still
+    // reports it down (so a lost release does not count). Shift, Ctrl, Alt and Windows
+    // stand for either side; Ctrl only for right Ctrl while right Alt is down, since
+    // AltGr also reports left Ctrl.
+    bool modifier_down(VirtualKey key) const;
+    // Starts a key capture: the capture lists emptied, no finished capture, then
+    // `capturing_keys` set; the keyboard hook swallows and collects every key from then.
+    void begin_key_capture();
 
     // The state of the live values: the five values copied under their locks, taken in
     // the lock order and all held together, then released before anything else.

@@ -113,6 +113,44 @@ TEST_F(EngineTest, SendCommandReachesTheControllerInOrder) {
     engine->send_command({EngineCommand::Play, 0});
 }
 
+TEST_F(EngineTest, ModifierDownNeedsTheHooksPressAndTheSystemsOrItsOwnSwallow) {
+    const auto engine = make();
+    const auto hook_saw = [&](VirtualKey key, bool system_down, bool swallowed = false) {
+        engine->key_down[key] = 1;
+        engine->key_swallowed[key] = swallowed ? 1 : 0;
+        platform.set_key_down(key, system_down);
+    };
+    // AltGr: right Alt and left Ctrl down; Ctrl counts only with right Ctrl itself.
+    hook_saw(vk::right_alt, true);
+    hook_saw(vk::left_ctrl, true);
+    EXPECT_FALSE(engine->modifier_down(vk::ctrl));
+    EXPECT_TRUE(engine->modifier_down(vk::alt));
+    hook_saw(vk::right_ctrl, true);
+    EXPECT_TRUE(engine->modifier_down(vk::ctrl));
+    // A press whose release was lost does not count; a swallowed press does.
+    hook_saw(vk::right_windows, false);
+    EXPECT_FALSE(engine->modifier_down(vk::left_windows));
+    hook_saw(vk::right_windows, false, true);
+    EXPECT_TRUE(engine->modifier_down(vk::left_windows));
+    EXPECT_FALSE(engine->modifier_down(vk::left_shift));
+    hook_saw(65, true);
+    EXPECT_TRUE(engine->modifier_down(65));
+}
+
+TEST_F(EngineTest, BeginKeyCaptureEmptiesTheListsAndArmsTheCapture) {
+    const auto engine = make();
+    engine->capture_seen.set({65});
+    engine->capture_held.set({65});
+    engine->capture_polled.set({66});
+    engine->captured_keys.set(std::vector<VirtualKey>{65});
+    engine->begin_key_capture();
+    EXPECT_TRUE(engine->capture_seen.get().empty());
+    EXPECT_TRUE(engine->capture_held.get().empty());
+    EXPECT_TRUE(engine->capture_polled.get().empty());
+    EXPECT_EQ(engine->captured_keys.get(), std::nullopt);
+    EXPECT_TRUE(engine->capturing_keys.load());
+}
+
 // The mend: a run's end report lands only while no newer run has been announced.
 TEST_F(EngineTest, AnOlderRunsEndReportNeverLandsAfterANewerRunsStart) {
     const auto engine = make();
