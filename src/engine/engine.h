@@ -56,7 +56,9 @@ namespace pentilay {
 
 // What lets any thread ask the main window for a frame: the window's repaint
 // scheduler behind a function (so that this module does not depend on the window's),
-// and the GUI toolkit's context. Stored once by App::new.
+// and the GUI toolkit's context. Stored once by App::new:
+//   engine.store_gui_context({[scheduler] { scheduler->request_repaint(); }, ImGui::GetCurrentContext()});
+// where `scheduler` is the window's std::shared_ptr<RepaintScheduler>.
 struct GuiContext {
     std::function<void()> request_repaint; // must not block; called without any lock held
     void* imgui_context = nullptr;

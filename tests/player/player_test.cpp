@@ -85,9 +85,13 @@ constexpr auto up = InputDirection::Up;
 TEST_F(Player, MainMacroKeepsTheScheduleAtHalfAndDoubleSpeed) {
     struct Row {
         float speed;
-        Duration wait_end; // 250 ms start + the 100 ms wait scaled, from the click's anchor
+        Duration key_press; // when the wait ends: 250 ms start + the 100 ms wait scaled
     };
-    const Row rows[] = {{0.5f, 450ms}, {2.0f, 300ms}, {1.0f, 350ms}};
+    const Row rows[] = {
+        {0.5f, 450ms}, {2.0f, 300ms}, {1.0f, 350ms},
+        {0.0f, 1250ms}, // limited to 0.1
+        {50.0f, 276ms}, // limited to 10: the 10 ms wait ended before the click did
+    };
     for (const Row& row : rows) {
         SetUp();
         PlaybackSettings settings;
@@ -99,8 +103,8 @@ TEST_F(Player, MainMacroKeepsTheScheduleAtHalfAndDoubleSpeed) {
             button(275ms, InputButton::Left, up),   // a click holds 15 ms
             // the wait counts from the click's scheduled end (its anchor, 250 ms),
             // not from when the click was done
-            key_event(row.wait_end, key_a, down),
-            key_event(row.wait_end + 28ms, key_a, up), // 8 ms after the press, then 20 ms
+            key_event(row.key_press, key_a, down),
+            key_event(row.key_press + 28ms, key_a, up), // 8 ms after the press, then 20 ms
         };
         EXPECT_EQ(platform.tape(), expected) << "speed " << row.speed;
         EXPECT_EQ(engine->status.get(), "Playback finished");
@@ -198,6 +202,54 @@ TEST_F(Player, WaitAfterAPathCountsFromThePathsScheduledEnd) {
     play({relative});
     const Tape relative_tape = {at(10ms, motion_record(3, -1)), at(30ms, motion_record(2, 2))};
     EXPECT_EQ(platform.tape(), relative_tape);
+}
+
+TEST_F(Player, ClickModesAndHoldsKeepTheirScheduledEnds) {
+    Action held_click = click_here();
+    std::get<Action::Click>(held_click.value).hold_ms = 40;
+    play({click_here(ClickMode::Double), click_here(ClickMode::Press, MouseButton::Right),
+          click_here(ClickMode::Release, MouseButton::Right), held_click, wait(10), scroll(1)},
+         {1, 2.0f, false, 2.0f});
+    const Tape expected = {
+        button(0ms, InputButton::Left, down), button(15ms, InputButton::Left, up),   // double: 15 ms hold,
+        button(55ms, InputButton::Left, down), button(70ms, InputButton::Left, up),  // 40 ms apart
+        button(111ms, InputButton::Right, down), button(112ms, InputButton::Right, up),
+        button(113ms, InputButton::Left, down), button(133ms, InputButton::Left, up), // 40 ms at speed 2
+        // Every click above leaves its anchor (0 ms) as its end, the held one 20 ms
+        // after it; the wait of 5 ms counts from there, so it has ended already.
+        at(134ms, wheel_record(1)),
+    };
+    EXPECT_EQ(platform.tape(), expected);
+}
+
+TEST_F(Player, MoveEasesFromTheCursorToTheTargetInEightMillisecondSteps) {
+    struct Row {
+        std::uint32_t duration_ms;
+        float speed;
+        std::size_t placements; // steps of 8 ms until the scaled duration, and the last
+        Duration last;
+    };
+    const Row rows[] = {{100, 1.0f, 14, 104ms}, {100, 0.5f, 26, 200ms}, {19, 1.0f, 1, 0ms}, {38, 2.0f, 1, 0ms}};
+    for (const Row& row : rows) {
+        SetUp();
+        platform.set_cursor_pos({0, 50});
+        platform.clear_tape();
+        play({Action{Action::Move{100, -50, row.duration_ms}}}, {1, row.speed, false, 2.0f});
+        const Tape tape = platform.tape();
+        ASSERT_EQ(tape.size(), row.placements) << row.duration_ms << " ms at " << row.speed;
+        EXPECT_EQ(tape.back(), cursor(row.last, 100, -50));
+        int previous_x = -1;
+        for (std::size_t k = 0; k < tape.size(); ++k) {
+            const ScreenPoint point = std::get<FakePlatform::CursorPlacement>(tape[k].event).point;
+            EXPECT_GE(point.x, previous_x);
+            EXPECT_EQ(point.x + point.y, 50); // on the straight line
+            previous_x = point.x;
+            if (row.placements > 1 && k < tape.size() - 1) EXPECT_EQ(tape[k].time, std::chrono::milliseconds(8 * k));
+        }
+        if (row.placements == 14) {
+            EXPECT_EQ(std::get<FakePlatform::CursorPlacement>(tape[6].event).point.x, 47); // eased at 48 ms
+        }
+    }
 }
 
 // --- Loops ------------------------------------------------------------------------
