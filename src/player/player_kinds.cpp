@@ -113,9 +113,11 @@ Step Run::play_click(const Action::Click& click, std::size_t i, Instant anchor, 
         return Step::go_on(i + 1, end);
     }
     press_and_hold(platform_, held_buttons_, button);
-    const WaitOutcome held = sleep_ms(platform_, engine_.stop_requested, hold);
-    release_held(platform_, held_buttons_, button); // also when the hold was stopped
-    return wait_result(held, i + 1, end);
+    // Stopped, the button stays listed as held: the run's end releases it together
+    // with everything else still down.
+    if (sleep_ms(platform_, engine_.stop_requested, hold) == WaitOutcome::Stopped) return Step::stopped();
+    release_held(platform_, held_buttons_, button);
+    return Step::go_on(i + 1, end);
 }
 
 Step Run::play_move(const Action::Move& move, std::size_t i, float factor) {
@@ -214,8 +216,10 @@ Step Run::hold_keys(const Action::Key& key, std::size_t i, Instant anchor, float
         const Duration left = std::min(end - now, next_repeat - now);
         platform_.sleep_for(std::clamp<Duration>(left, 1ms, 5ms));
     }
-    for (auto k = key.keys.rbegin(); k != key.keys.rend(); ++k) release_key(*k);
+    // Stopped, the keys stay listed as held: the run's end releases them, in reverse
+    // order of pressing, in one batch with everything else still down.
     if (stopped) return Step::stopped();
+    for (auto k = key.keys.rbegin(); k != key.keys.rend(); ++k) release_key(*k);
     return Step::go_on(i + 1, deadline_after(anchor, hold));
 }
 

@@ -408,6 +408,26 @@ TEST_F(Player, HeldKeysAndButtonsAreReleasedInOneBatchOnEveryWayOut) {
     }
 }
 
+TEST_F(Player, AStopDuringAHeldTapOrClickReleasesEverythingInTheEndBatch) {
+    stop_at(300ms);
+    play({key({key_shift}, KeyMode::Press), key({key_ctrl, key_a}, KeyMode::Tap, 5000)});
+    const Tape expected = {key_event(0ms, key_shift, down), key_event(1ms, key_ctrl, down),
+                           key_event(1ms, key_a, down),
+                           // the tap's keys first (pressed last), then Shift: one batch at the stop
+                           key_event(301ms, key_a, up), key_event(301ms, key_ctrl, up),
+                           key_event(301ms, key_shift, up)};
+    EXPECT_EQ(platform.tape(), expected);
+    EXPECT_EQ(platform.send_batches(), 4);
+
+    SetUp();
+    stop_at(300ms);
+    play({click_here(ClickMode::Press, MouseButton::Right), click_at(0, 0, 5000)});
+    const Tape click_tape = {button(0ms, InputButton::Right, down), button(1ms, InputButton::Left, down),
+                             button(301ms, InputButton::Right, up), button(301ms, InputButton::Left, up)};
+    EXPECT_EQ(platform.tape(), click_tape);
+    EXPECT_EQ(platform.send_batches(), 3);
+}
+
 TEST_F(Player, HugeDurationsSaturateInsteadOfWrapping) {
     constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
     // ms + random_ms would wrap to a short wait; saturated, it waits until the stop.
