@@ -1,0 +1,106 @@
+#include "vision/search_image.h"
+
+#include "vision/worker_threads.h"
+
+#include <algorithm>
+
+namespace pentilay {
+namespace {
+
+// Below this many pixels (needles, small screens) threads cost more than they save.
+constexpr std::uint64_t parallel_pixels = 1u << 18;
+
+void convert_pixels(const std::uint8_t* pixels, unsigned red_offset, unsigned blue_offset,
+                    std::uint64_t begin, std::uint64_t end, std::uint8_t* gray, std::uint8_t* rgb) {
+    for (std::uint64_t i = begin; i < end; ++i) {
+        const std::uint8_t* pixel = pixels + i * 4;
+        const unsigned red = pixel[red_offset];
+        const unsigned green = pixel[1];
+        const unsigned blue = pixel[blue_offset];
+        gray[i] = static_cast<std::uint8_t>((77 * red + 150 * green + 29 * blue) >> 8);
+        rgb[i * 3] = static_cast<std::uint8_t>(red);
+        rgb[i * 3 + 1] = static_cast<std::uint8_t>(green);
+        rgb[i * 3 + 2] = static_cast<std::uint8_t>(blue);
+    }
+}
+
+// Sums of f x f blocks divided by f x f; F is a compile-time factor for 2 to 4 so that the
+// division becomes a multiplication, 0 takes `factor` at run time.
+template <std::uint32_t F>
+void downscale_rows(const SearchImage& image, std::uint32_t factor, SearchImage& out,
+                    std::uint32_t row_begin, std::uint32_t row_end) {
+    const std::uint32_t f = F != 0 ? F : factor;
+    const std::uint32_t area = f * f;
+    std::vector<std::uint32_t> column_sums(static_cast<std::size_t>(out.width) * f);
+    for (std::uint32_t y = row_begin; y < row_end; ++y) {
+        const std::uint8_t* source = image.gray.data() + static_cast<std::size_t>(y) * f * image.width;
+        const std::size_t used = column_sums.size();
+        std::fill(column_sums.begin(), column_sums.end(), 0u);
+        for (std::uint32_t row = 0; row < f; ++row, source += image.width)
+            for (std::size_t x = 0; x < used; ++x) column_sums[x] += source[x];
+        std::uint8_t* target = out.gray.data() + static_cast<std::size_t>(y) * out.width;
+        for (std::uint32_t x = 0; x < out.width; ++x) {
+            std::uint32_t sum = 0;
+            for (std::uint32_t k = 0; k < f; ++k) sum += column_sums[x * f + k];
+            target[x] = static_cast<std::uint8_t>(sum / (F != 0 ? F * F : area));
+        }
+    }
+}
+
+} // namespace
+
+SearchImage to_gray_rgb(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels,
+                        std::size_t byte_count, unsigned red_offset, unsigned blue_offset) {
+    SearchImage image;
+    image.width = width;
+    image.height = height;
+    const std::uint64_t count =
+        std::min<std::uint64_t>(std::uint64_t{width} * height, byte_count / 4);
+    image.gray.resize(count);
+    image.rgb.resize(count * 3);
+    if (red_offset > 3 || blue_offset > 3) return image; // programmer error: keep memory safe
+    const unsigned workers = count >= parallel_pixels ? search_worker_count() : 1;
+    run_workers(workers, [&](unsigned j) {
+        const WorkShare share = work_share(count, workers, j);
+        convert_pixels(pixels, red_offset, blue_offset, share.begin, share.end, image.gray.data(),
+                       image.rgb.data());
+    });
+    return image;
+}
+
+SearchImage max_channel(const SearchImage& image) {
+    if (image.rgb.empty()) return image;
+    SearchImage out;
+    out.width = image.width;
+    out.height = image.height;
+    const std::size_t count = image.rgb.size() / 3;
+    out.gray.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out.gray[i] = std::max({image.rgb[i * 3], image.rgb[i * 3 + 1], image.rgb[i * 3 + 2]});
+    return out;
+}
+
+SearchImage downscale_gray(const SearchImage& image, std::uint32_t factor) {
+    SearchImage out;
+    if (factor == 0 || image.gray.size() < std::uint64_t{image.width} * image.height) return out;
+    out.width = image.width / factor;
+    out.height = image.height / factor;
+    out.gray.resize(std::size_t{out.width} * out.height);
+    if (out.gray.empty()) return out;
+    const unsigned workers =
+        std::uint64_t{image.width} * image.height >= parallel_pixels ? search_worker_count() : 1;
+    run_workers(workers, [&](unsigned j) {
+        const WorkShare share = work_share(out.height, workers, j);
+        const auto begin = static_cast<std::uint32_t>(share.begin);
+        const auto end = static_cast<std::uint32_t>(share.end);
+        switch (factor) {
+        case 2: downscale_rows<2>(image, factor, out, begin, end); break;
+        case 3: downscale_rows<3>(image, factor, out, begin, end); break;
+        case 4: downscale_rows<4>(image, factor, out, begin, end); break;
+        default: downscale_rows<0>(image, factor, out, begin, end); break;
+        }
+    });
+    return out;
+}
+
+} // namespace pentilay
