@@ -22,36 +22,33 @@ private:
     HDC dc_;
 };
 
-// A memory device context from CreateCompatibleDC, deleted with DeleteDC.
-class MemoryDc {
+// A GDI handle deleted by `Delete` when the holder ends (no-op for a null handle).
+template <typename Handle, typename Delete> class GdiOwner {
 public:
-    explicit MemoryDc(HDC compatible_with) : dc_(CreateCompatibleDC(compatible_with)) {}
-    ~MemoryDc() {
-        if (dc_ != nullptr) DeleteDC(dc_);
+    explicit GdiOwner(Handle handle) : handle_(handle) {}
+    ~GdiOwner() {
+        if (handle_ != nullptr) Delete{}(handle_);
     }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    HDC get() const { return dc_; }
+    GdiOwner(const GdiOwner&) = delete;
+    GdiOwner& operator=(const GdiOwner&) = delete;
+    Handle get() const { return handle_; }
 
 private:
-    HDC dc_;
+    Handle handle_;
 };
 
-// A bitmap (or any GDI object) deleted with DeleteObject; must not be selected into a
-// device context when it is destroyed, which SelectedObject below sees to.
-class GdiBitmap {
-public:
-    explicit GdiBitmap(HBITMAP bitmap) : bitmap_(bitmap) {}
-    ~GdiBitmap() {
-        if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    }
-    GdiBitmap(const GdiBitmap&) = delete;
-    GdiBitmap& operator=(const GdiBitmap&) = delete;
-    HBITMAP get() const { return bitmap_; }
-
-private:
-    HBITMAP bitmap_;
+struct DeleteDcCall {
+    void operator()(HDC dc) const { DeleteDC(dc); }
 };
+struct DeleteObjectCall {
+    void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+
+// A memory device context from CreateCompatibleDC.
+using MemoryDc = GdiOwner<HDC, DeleteDcCall>;
+// A bitmap; it must not be selected into a device context when it is deleted, which
+// SelectedObject below sees to.
+using GdiBitmap = GdiOwner<HBITMAP, DeleteObjectCall>;
 
 // An object selected into a device context; the previous one is selected back when
 // this ends (or earlier, with restore()).

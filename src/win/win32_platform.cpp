@@ -40,7 +40,7 @@ std::optional<ScreenCapture> Win32Platform::capture_screen() {
 
     const WindowDc screen(nullptr);
     if (screen.get() == nullptr) return std::nullopt;
-    const MemoryDc memory(screen.get());
+    const MemoryDc memory(CreateCompatibleDC(screen.get()));
     if (memory.get() == nullptr) return std::nullopt;
     const GdiBitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
     if (bitmap.get() == nullptr) return std::nullopt;
