@@ -211,23 +211,30 @@ ImageMatch find_image(const SearchImage& screen, const SearchImage& needle, floa
     if (!planes_complete(screen) || !planes_complete(needle)) return {};
     workers = std::max(workers, 1u);
 
+    // One round of workers does the coarse pass: with f > 1 each reduces the strip of
+    // screen rows its band covers (its band plus the needle's height), so no worker
+    // waits for another; a band's candidates are then moved back by its first row,
+    // which keeps their order within the band.
     const std::uint32_t factor = std::clamp<std::uint32_t>(std::min(w, h) / 16, 1, 4);
-    SearchImage coarse_screen_storage, coarse_needle_storage;
-    if (factor > 1) {
-        coarse_screen_storage = downscale_gray(screen, factor);
-        coarse_needle_storage = downscale_gray(needle, factor);
-    }
-    const SearchImage& coarse_screen = factor > 1 ? coarse_screen_storage : screen;
-    const SearchImage& coarse_needle = factor > 1 ? coarse_needle_storage : needle;
-
+    const SearchImage coarse_needle = factor > 1 ? downscale_gray(needle, factor) : SearchImage{};
+    const SearchImage& searched_needle = factor > 1 ? coarse_needle : needle;
+    const std::uint32_t coarse_height = screen.height / factor;
     const std::uint64_t limit =
-        coarse_limit(threshold, std::uint64_t{coarse_needle.width} * coarse_needle.height);
-    const std::uint32_t rows = coarse_screen.height - coarse_needle.height + 1;
+        coarse_limit(threshold, std::uint64_t{searched_needle.width} * searched_needle.height);
+    const std::uint32_t rows = coarse_height - searched_needle.height + 1;
     std::vector<std::vector<MatchCandidate>> bands(workers);
     run_workers(workers, [&](unsigned j) {
         const WorkShare share = work_share(rows, workers, j);
-        bands[j] = coarse_search_band(coarse_screen, coarse_needle, static_cast<std::uint32_t>(share.begin),
-                                      static_cast<std::uint32_t>(share.end), limit);
+        const auto begin = static_cast<std::uint32_t>(share.begin), end = static_cast<std::uint32_t>(share.end);
+        if (begin >= end) return;
+        if (factor == 1) {
+            bands[j] = coarse_search_band(screen, needle, begin, end, limit);
+            return;
+        }
+        const SearchImage strip =
+            downscale_gray_rows(screen, factor, begin, end - 1 + searched_needle.height);
+        bands[j] = coarse_search_band(strip, searched_needle, 0, end - begin, limit);
+        for (MatchCandidate& candidate : bands[j]) candidate.y += begin;
     });
     std::vector<MatchCandidate> coarse;
     for (const std::vector<MatchCandidate>& band : bands) coarse.insert(coarse.end(), band.begin(), band.end());

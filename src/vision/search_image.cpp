@@ -26,24 +26,36 @@ void convert_pixels(const std::uint8_t* pixels, unsigned red_offset, unsigned bl
 
 // Sums of f x f blocks divided by f x f; F is a compile-time factor for 2 to 4 so that the
 // division becomes a multiplication, 0 takes `factor` at run time.
+// Output rows [row_begin, row_end) of the reduced image go to `out` from its row
+// `out_row`.
 template <std::uint32_t F>
 void downscale_rows(const SearchImage& image, std::uint32_t factor, SearchImage& out,
-                    std::uint32_t row_begin, std::uint32_t row_end) {
+                    std::uint32_t row_begin, std::uint32_t row_end, std::uint32_t out_row) {
     const std::uint32_t f = F != 0 ? F : factor;
     const std::uint32_t area = f * f;
     std::vector<std::uint32_t> column_sums(static_cast<std::size_t>(out.width) * f);
-    for (std::uint32_t y = row_begin; y < row_end; ++y) {
+    for (std::uint32_t y = row_begin; y < row_end; ++y, ++out_row) {
         const std::uint8_t* source = image.gray.data() + static_cast<std::size_t>(y) * f * image.width;
         const std::size_t used = column_sums.size();
         std::fill(column_sums.begin(), column_sums.end(), 0u);
         for (std::uint32_t row = 0; row < f; ++row, source += image.width)
             for (std::size_t x = 0; x < used; ++x) column_sums[x] += source[x];
-        std::uint8_t* target = out.gray.data() + static_cast<std::size_t>(y) * out.width;
+        std::uint8_t* target = out.gray.data() + static_cast<std::size_t>(out_row) * out.width;
         for (std::uint32_t x = 0; x < out.width; ++x) {
             std::uint32_t sum = 0;
             for (std::uint32_t k = 0; k < f; ++k) sum += column_sums[x * f + k];
             target[x] = static_cast<std::uint8_t>(sum / (F != 0 ? F * F : area));
         }
+    }
+}
+
+void downscale_rows_by(const SearchImage& image, std::uint32_t factor, SearchImage& out,
+                       std::uint32_t row_begin, std::uint32_t row_end, std::uint32_t out_row) {
+    switch (factor) {
+    case 2: downscale_rows<2>(image, factor, out, row_begin, row_end, out_row); break;
+    case 3: downscale_rows<3>(image, factor, out, row_begin, row_end, out_row); break;
+    case 4: downscale_rows<4>(image, factor, out, row_begin, row_end, out_row); break;
+    default: downscale_rows<0>(image, factor, out, row_begin, row_end, out_row); break;
     }
 }
 
@@ -92,14 +104,21 @@ SearchImage downscale_gray(const SearchImage& image, std::uint32_t factor) {
     run_workers(workers, [&](unsigned j) {
         const WorkShare share = work_share(out.height, workers, j);
         const auto begin = static_cast<std::uint32_t>(share.begin);
-        const auto end = static_cast<std::uint32_t>(share.end);
-        switch (factor) {
-        case 2: downscale_rows<2>(image, factor, out, begin, end); break;
-        case 3: downscale_rows<3>(image, factor, out, begin, end); break;
-        case 4: downscale_rows<4>(image, factor, out, begin, end); break;
-        default: downscale_rows<0>(image, factor, out, begin, end); break;
-        }
+        downscale_rows_by(image, factor, out, begin, static_cast<std::uint32_t>(share.end), begin);
     });
+    return out;
+}
+
+SearchImage downscale_gray_rows(const SearchImage& image, std::uint32_t factor, std::uint32_t row_begin,
+                                std::uint32_t row_end) {
+    SearchImage out;
+    if (factor == 0 || image.gray.size() < std::uint64_t{image.width} * image.height) return out;
+    row_end = std::min(row_end, image.height / factor);
+    if (row_begin >= row_end) return out;
+    out.width = image.width / factor;
+    out.height = row_end - row_begin;
+    out.gray.resize(std::size_t{out.width} * out.height);
+    downscale_rows_by(image, factor, out, row_begin, row_end, 0);
     return out;
 }
 

@@ -9,13 +9,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace pentilay {
 
+// Leaves new bytes of a resized plane uninitialised: every plane is written in full
+// right after it is sized, and zeroing 33 MB of a 4K capture first would cost more
+// than converting it.
+template <typename T> struct UninitializedAllocator {
+    using value_type = T;
+    UninitializedAllocator() = default;
+    template <typename U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) { return std::allocator<T>{}.allocate(count); }
+    void deallocate(T* block, std::size_t count) noexcept { std::allocator<T>{}.deallocate(block, count); }
+    template <typename U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <typename U, typename... Args> void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const UninitializedAllocator&, const UninitializedAllocator&) { return true; }
+};
+
+// One plane of an image: a byte list.
+using PixelPlane = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
 struct SearchImage {
-    std::vector<std::uint8_t> gray; // one byte per pixel, row-major, stride = width
-    std::vector<std::uint8_t> rgb;  // red, green, blue per pixel; empty when colours are ignored
+    PixelPlane gray; // one byte per pixel, row-major, stride = width
+    PixelPlane rgb;  // red, green, blue per pixel; empty when colours are ignored
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
@@ -39,5 +61,10 @@ SearchImage max_channel(const SearchImage& image);
 // Reduced by the whole factor f (f >= 1): each pixel is the truncated mean of its f x f
 // block; remainder rows and columns are dropped; no RGB plane.
 SearchImage downscale_gray(const SearchImage& image, std::uint32_t factor);
+
+// Rows [row_begin, row_end) of downscale_gray(image, factor) alone, as an image of
+// their own (the search's workers each reduce the strip they search).
+SearchImage downscale_gray_rows(const SearchImage& image, std::uint32_t factor, std::uint32_t row_begin,
+                                std::uint32_t row_end);
 
 } // namespace pentilay

@@ -167,7 +167,7 @@ SearchImage gray_image(std::uint32_t width, std::uint32_t height, std::vector<st
     SearchImage image;
     image.width = width;
     image.height = height;
-    image.gray = std::move(gray);
+    image.gray.assign(gray.begin(), gray.end());
     return image;
 }
 

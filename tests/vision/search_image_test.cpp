@@ -25,7 +25,7 @@ TEST(ToGrayRgb, WeighsChannelsAndReadsThemAtTheGivenOffsets) {
         for (const SearchImage* image : {&picture, &screen}) {
             ASSERT_EQ(image->gray.size(), 1u);
             EXPECT_EQ(image->gray[0], row.gray) << int(row.r) << "," << int(row.g) << "," << int(row.b);
-            EXPECT_EQ(image->rgb, (std::vector<std::uint8_t>{row.r, row.g, row.b}));
+            EXPECT_EQ(image->rgb, (PixelPlane{row.r, row.g, row.b}));
         }
     }
 }
@@ -55,7 +55,7 @@ TEST(ToGrayRgb, LargeImageMatchesPixelByPixelConversion) {
 TEST(MaxChannel, TakesTheBrightestChannelAndDropsColours) {
     const std::vector<std::uint8_t> rgba = {10, 200, 30, 0, 90, 20, 40, 0};
     const SearchImage image = max_channel(to_gray_rgb(2, 1, rgba, 0, 2));
-    EXPECT_EQ(image.gray, (std::vector<std::uint8_t>{200, 90}));
+    EXPECT_EQ(image.gray, (PixelPlane{200, 90}));
     EXPECT_TRUE(image.rgb.empty());
     EXPECT_EQ(image.width, 2u);
     const SearchImage again = max_channel(image); // no RGB plane: unchanged
@@ -73,10 +73,10 @@ TEST(DownscaleGray, TruncatedMeansOfBlocksWithRemaindersDropped) {
     const SearchImage half = downscale_gray(image, 2);
     EXPECT_EQ(half.width, 2u);
     EXPECT_EQ(half.height, 1u);
-    EXPECT_EQ(half.gray, (std::vector<std::uint8_t>{2, 4})); // 11 / 4 and 17 / 4
+    EXPECT_EQ(half.gray, (PixelPlane{2, 4})); // 11 / 4 and 17 / 4
     EXPECT_TRUE(half.rgb.empty());
     const SearchImage third = downscale_gray(image, 3);
-    EXPECT_EQ(third.gray, (std::vector<std::uint8_t>{5})); // 46 / 9
+    EXPECT_EQ(third.gray, (PixelPlane{5})); // 46 / 9
 }
 
 TEST(DownscaleGray, LargeImageMatchesBlockByBlockMeans) {
@@ -92,6 +92,11 @@ TEST(DownscaleGray, LargeImageMatchesBlockByBlockMeans) {
                     for (std::uint32_t dx = 0; dx < f; ++dx) sum += image.gray[(y * f + dy) * image.width + x * f + dx];
                 ASSERT_EQ(small.gray[y * small.width + x], sum / (f * f)) << f << " " << x << "," << y;
             }
+        // A strip of rows is the same as those rows of the whole reduction.
+        const SearchImage strip = downscale_gray_rows(image, f, 17, 17 + 40);
+        ASSERT_EQ(strip.width, small.width);
+        ASSERT_EQ(strip.height, 40u);
+        EXPECT_TRUE(std::equal(strip.gray.begin(), strip.gray.end(), small.gray.begin() + 17 * small.width));
     }
 }
 
