@@ -6,7 +6,7 @@
 //   BM_FindImage/screen/needle/found   screen 0 = 1920x1080, 1 = 3840x2160;
 //                                      needle 0 = 24x24, 1 = 64x64, 2 = 200x120
 //   BM_OpenCvGray, BM_OpenCvColour     the same cases, TM_SQDIFF plus minMaxLoc
-//   BM_FindImageEightWorkers           64x64 on 1920x1080 with 8 workers
+//   BM_FindImageWorkers/needle/workers found needles on 1920x1080 with 1 and 8 workers
 //   BM_PrepareCapture                  to_gray_rgb of a 3840x2160 capture
 //   BM_ThinNeedleOnFlatScreen          16x200 on a flat 1920x1080 screen (no early exit)
 
@@ -177,11 +177,17 @@ void BM_FindImage(benchmark::State& state) {
 }
 BENCHMARK(BM_FindImage)->Apply(search_arguments);
 
-void BM_FindImageEightWorkers(benchmark::State& state) {
-    const Case& c = search_case(0, 1, true);
-    for (auto _ : state) benchmark::DoNotOptimize(find_image(c.screen_image, c.needle, threshold, 8));
+// The goal machine has 8 cores; one worker shows the whole work of a search.
+void BM_FindImageWorkers(benchmark::State& state) {
+    const Case& c = search_case(0, static_cast<int>(state.range(0)), true);
+    const auto workers = static_cast<unsigned>(state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(find_image(c.screen_image, c.needle, threshold, workers));
 }
-BENCHMARK(BM_FindImageEightWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindImageWorkers)
+    ->ArgNames({"needle", "workers"})
+    ->ArgsProduct({{0, 1, 2}, {1, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef PENTILAY_BENCH_OPENCV
 void opencv_search(benchmark::State& state, bool colour) {

@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t coarse_kept = 32;      // candidates that go on to the fine pass
 constexpr std::size_t band_list_cut = 97;    // a band's list is cut back to 32 at this size
 constexpr std::size_t fine_kept = 12;        // positions scored
+constexpr std::size_t fine_list_cut = 24;    // the fine list is cut back to 12 at this size
 constexpr float score_tolerance = 0.0001f;
 
 // Saturating float to unsigned 64-bit: negative and NaN give 0.
@@ -107,7 +108,8 @@ std::vector<MatchCandidate> fine_search(const SearchImage& screen, const SearchI
                 const std::uint64_t sum = position_sad(screen, needle, px, py, limit);
                 if (sum > limit) continue;
                 list.push_back({sum, px, py});
-                if (list.size() == band_list_cut) limit = cut_to_best(list, fine_kept, limit);
+                // Cut often: the tighter limit makes the next positions end sooner.
+                if (list.size() == fine_list_cut) limit = cut_to_best(list, fine_kept, limit);
             }
         }
     }

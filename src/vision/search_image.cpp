@@ -3,6 +3,7 @@
 #include "vision/worker_threads.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pentilay {
 namespace {
@@ -10,24 +11,53 @@ namespace {
 // Below this many pixels (needles, small screens) threads cost more than they save.
 constexpr std::uint64_t parallel_pixels = 1u << 18;
 
-void convert_pixels(const std::uint8_t* pixels, unsigned red_offset, unsigned blue_offset,
-                    std::uint64_t begin, std::uint64_t end, std::uint8_t* gray, std::uint8_t* rgb) {
-    for (std::uint64_t i = begin; i < end; ++i) {
-        const std::uint8_t* pixel = pixels + i * 4;
-        const unsigned red = pixel[red_offset];
-        const unsigned green = pixel[1];
-        const unsigned blue = pixel[blue_offset];
-        gray[i] = static_cast<std::uint8_t>((77 * red + 150 * green + 29 * blue) >> 8);
-        rgb[i * 3] = static_cast<std::uint8_t>(red);
-        rgb[i * 3 + 1] = static_cast<std::uint8_t>(green);
-        rgb[i * 3 + 2] = static_cast<std::uint8_t>(blue);
-    }
+inline void convert_one(const std::uint8_t* pixels, unsigned red_offset, unsigned blue_offset, std::uint64_t i,
+                        std::uint8_t* gray, std::uint8_t* rgb) {
+    const std::uint8_t* pixel = pixels + i * 4;
+    const unsigned red = pixel[red_offset], green = pixel[1], blue = pixel[blue_offset];
+    gray[i] = static_cast<std::uint8_t>((77 * red + 150 * green + 29 * blue) >> 8);
+    rgb[i * 3] = static_cast<std::uint8_t>(red);
+    rgb[i * 3 + 1] = static_cast<std::uint8_t>(green);
+    rgb[i * 3 + 2] = static_cast<std::uint8_t>(blue);
 }
 
-// Sums of f x f blocks divided by f x f; F is a compile-time factor for 2 to 4 so that the
-// division becomes a multiplication, 0 takes `factor` at run time.
-// Output rows [row_begin, row_end) of the reduced image go to `out` from its row
-// `out_row`.
+// Four pixels at a time as little-endian 32-bit words, as every Windows target has them
+// (16 bytes in, 4 gray and 12 RGB bytes out), with the channel offsets fixed at compile
+// time; the rest one by one.
+template <unsigned RedOffset, unsigned BlueOffset>
+void convert_pixels(const std::uint8_t* pixels, std::uint64_t begin, std::uint64_t end, std::uint8_t* gray,
+                    std::uint8_t* rgb) {
+    constexpr unsigned red_shift = RedOffset * 8, blue_shift = BlueOffset * 8;
+    std::uint64_t i = begin;
+    for (; i + 4 <= end; i += 4) {
+        std::uint32_t in[4];
+        std::memcpy(in, pixels + i * 4, 16);
+        std::uint32_t channels[4];
+        std::uint32_t grays = 0;
+        for (int k = 0; k < 4; ++k) {
+            const std::uint32_t red = (in[k] >> red_shift) & 0xFF, green = (in[k] >> 8) & 0xFF,
+                                blue = (in[k] >> blue_shift) & 0xFF;
+            grays |= ((77 * red + 150 * green + 29 * blue) >> 8) << (8 * k);
+            channels[k] = red | (green << 8) | (blue << 16);
+        }
+        const std::uint32_t out[3] = {channels[0] | (channels[1] << 24), (channels[1] >> 8) | (channels[2] << 16),
+                                      (channels[2] >> 16) | (channels[3] << 8)};
+        std::memcpy(gray + i, &grays, 4);
+        std::memcpy(rgb + i * 3, out, 12);
+    }
+    for (; i < end; ++i) convert_one(pixels, RedOffset, BlueOffset, i, gray, rgb);
+}
+
+void convert_pixels(const std::uint8_t* pixels, unsigned red_offset, unsigned blue_offset, std::uint64_t begin,
+                    std::uint64_t end, std::uint8_t* gray, std::uint8_t* rgb) {
+    if (red_offset == 2 && blue_offset == 0) return convert_pixels<2, 0>(pixels, begin, end, gray, rgb);
+    if (red_offset == 0 && blue_offset == 2) return convert_pixels<0, 2>(pixels, begin, end, gray, rgb);
+    for (std::uint64_t i = begin; i < end; ++i) convert_one(pixels, red_offset, blue_offset, i, gray, rgb);
+}
+
+// Output rows [row_begin, row_end) of the reduced image, written to `out` from its row
+// `out_row`: sums of f x f blocks divided by f x f. F is a compile-time factor for 2 to 4
+// so that the division becomes a multiplication; 0 takes `factor` at run time.
 template <std::uint32_t F>
 void downscale_rows(const SearchImage& image, std::uint32_t factor, SearchImage& out,
                     std::uint32_t row_begin, std::uint32_t row_end, std::uint32_t out_row) {
