@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#if defined(__x86_64__) || defined(_M_X64) // SSE2 is part of every x86-64 processor
 #include <emmintrin.h>
 #define PENTILAY_HAS_SSE2 1
 #endif
@@ -28,46 +27,46 @@ std::uint64_t saturate_to_u64(float value) {
     return static_cast<std::uint64_t>(value);
 }
 
-// Sum of absolute differences of `count` bytes: 16 at a time, then 8, then byte by byte,
-// so nothing past either row is read.
-inline std::uint64_t row_sad(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t count) {
-    std::uint32_t k = 0;
-    std::uint64_t sum = 0;
-#ifdef PENTILAY_HAS_SSE2
-    __m128i total = _mm_setzero_si128();
-    for (; k + 16 <= count; k += 16) {
-        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
-        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-        total = _mm_add_epi64(total, _mm_sad_epu8(va, vb));
-    }
-    if (k + 8 <= count) {
-        const __m128i va = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + k));
-        const __m128i vb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + k));
-        total = _mm_add_epi64(total, _mm_sad_epu8(va, vb));
-        k += 8;
-    }
-    alignas(16) std::uint64_t lanes[2];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
-    sum = lanes[0] + lanes[1];
-#endif
-    for (; k < count; ++k) sum += static_cast<std::uint64_t>(a[k] > b[k] ? a[k] - b[k] : b[k] - a[k]);
-    return sum;
-}
-
-// The needle's gray sum at (x, y), row by row; stops as soon as it exceeds `limit` and
-// then returns a value above it.
+// The needle's gray sum of absolute differences at (x, y), row by row; stops as soon as
+// the running sum exceeds `limit` and then returns a value above it. Each row is taken
+// 16 bytes at a time, then 8, then byte by byte, so nothing past either row is read.
 inline std::uint64_t position_sad(const SearchImage& screen, const SearchImage& needle,
                                   std::uint32_t x, std::uint32_t y, std::uint64_t limit) {
     const std::uint8_t* screen_row = screen.gray.data() + std::size_t{y} * screen.width + x;
     const std::uint8_t* needle_row = needle.gray.data();
-    std::uint64_t sum = 0;
+    const std::uint32_t width = needle.width;
+    std::uint64_t bytewise = 0;
+#ifdef PENTILAY_HAS_SSE2
+    __m128i total = _mm_setzero_si128();
+#endif
     for (std::uint32_t row = 0; row < needle.height; ++row) {
-        sum += row_sad(screen_row, needle_row, needle.width);
+        std::uint32_t k = 0;
+#ifdef PENTILAY_HAS_SSE2
+        for (; k + 16 <= width; k += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(screen_row + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(needle_row + k));
+            total = _mm_add_epi64(total, _mm_sad_epu8(a, b));
+        }
+        if (k + 8 <= width) {
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(screen_row + k));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(needle_row + k));
+            total = _mm_add_epi64(total, _mm_sad_epu8(a, b));
+            k += 8;
+        }
+#endif
+        for (; k < width; ++k)
+            bytewise += static_cast<std::uint64_t>(screen_row[k] > needle_row[k] ? screen_row[k] - needle_row[k]
+                                                                                  : needle_row[k] - screen_row[k]);
+        std::uint64_t sum = bytewise;
+#ifdef PENTILAY_HAS_SSE2
+        sum += static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
+#endif
         if (sum > limit) return sum;
+        if (row + 1 == needle.height) return sum;
         screen_row += screen.width;
-        needle_row += needle.width;
+        needle_row += width;
     }
-    return sum;
+    return 0; // a needle without rows
 }
 
 // Cuts a candidate list to its best `keep` and returns the sum a new position must not
@@ -91,7 +90,10 @@ std::vector<MatchCandidate> fine_search(const SearchImage& screen, const SearchI
     const std::uint32_t reach = factor + 1;
     // Positions in overlapping windows are measured once: a second measurement would give
     // the same sum, and the list takes every position at most once.
-    std::unordered_set<std::uint64_t> measured;
+    struct Window {
+        std::uint64_t x_begin, x_end, y_begin, y_end; // inclusive
+    };
+    std::vector<Window> earlier;
     std::vector<MatchCandidate> list;
     for (const MatchCandidate& candidate : coarse) {
         const std::uint64_t centre_x = std::uint64_t{candidate.x} * factor;
@@ -102,7 +104,10 @@ std::vector<MatchCandidate> fine_search(const SearchImage& screen, const SearchI
         const std::uint64_t x_end = std::min<std::uint64_t>(max_x, centre_x + reach);
         for (std::uint64_t y = y_begin; y <= y_end; ++y) {
             for (std::uint64_t x = x_begin; x <= x_end; ++x) {
-                if (!measured.insert((y << 32) | x).second) continue;
+                const bool measured = std::any_of(earlier.begin(), earlier.end(), [&](const Window& window) {
+                    return x >= window.x_begin && x <= window.x_end && y >= window.y_begin && y <= window.y_end;
+                });
+                if (measured) continue;
                 const auto px = static_cast<std::uint32_t>(x);
                 const auto py = static_cast<std::uint32_t>(y);
                 const std::uint64_t sum = position_sad(screen, needle, px, py, limit);
@@ -112,6 +117,7 @@ std::vector<MatchCandidate> fine_search(const SearchImage& screen, const SearchI
                 if (list.size() == fine_list_cut) limit = cut_to_best(list, fine_kept, limit);
             }
         }
+        earlier.push_back({x_begin, x_end, y_begin, y_end});
     }
     cut_to_best(list, fine_kept, limit);
     return list;
@@ -182,7 +188,8 @@ float score_match(const SearchImage& screen, const SearchImage& needle, std::uin
 
 std::vector<MatchCandidate> coarse_search_band(const SearchImage& screen, const SearchImage& needle,
                                                std::uint32_t row_begin, std::uint32_t row_end,
-                                               std::uint64_t limit) {
+                                               std::uint64_t limit,
+                                               std::atomic<std::uint64_t>* shared_limit) {
     std::vector<MatchCandidate> list;
     if (needle.width == 0 || needle.height == 0 || screen.width < needle.width ||
         screen.height < needle.height || !planes_complete(screen) || !planes_complete(needle))
@@ -191,12 +198,22 @@ std::vector<MatchCandidate> coarse_search_band(const SearchImage& screen, const 
     const std::uint32_t last_column = screen.width - needle.width;
     list.reserve(band_list_cut);
     for (std::uint32_t y = row_begin; y < row_end; ++y) {
+        if (shared_limit != nullptr) limit = std::min(limit, shared_limit->load(std::memory_order_relaxed));
         for (std::uint32_t x = 0; x <= last_column; ++x) {
             const std::uint64_t sum = position_sad(screen, needle, x, y, limit);
             if (sum > limit) continue;
             list.push_back({sum, x, y});
             // Once 32 are kept, a position above the 32nd can never be among the best 32.
-            if (list.size() == band_list_cut) limit = cut_to_best(list, coarse_kept, limit);
+            if (list.size() == band_list_cut) {
+                limit = cut_to_best(list, coarse_kept, limit);
+                if (shared_limit != nullptr) {
+                    std::uint64_t published = shared_limit->load(std::memory_order_relaxed);
+                    while (limit < published &&
+                           !shared_limit->compare_exchange_weak(published, limit, std::memory_order_relaxed)) {
+                    }
+                    limit = std::min(limit, published);
+                }
+            }
         }
     }
     return list;
@@ -225,17 +242,18 @@ ImageMatch find_image(const SearchImage& screen, const SearchImage& needle, floa
         coarse_limit(threshold, std::uint64_t{searched_needle.width} * searched_needle.height);
     const std::uint32_t rows = coarse_height - searched_needle.height + 1;
     std::vector<std::vector<MatchCandidate>> bands(workers);
+    std::atomic<std::uint64_t> shared_limit{limit};
     run_workers(workers, [&](unsigned j) {
         const WorkShare share = work_share(rows, workers, j);
         const auto begin = static_cast<std::uint32_t>(share.begin), end = static_cast<std::uint32_t>(share.end);
         if (begin >= end) return;
         if (factor == 1) {
-            bands[j] = coarse_search_band(screen, needle, begin, end, limit);
+            bands[j] = coarse_search_band(screen, needle, begin, end, limit, &shared_limit);
             return;
         }
         const SearchImage strip =
             downscale_gray_rows(screen, factor, begin, end - 1 + searched_needle.height);
-        bands[j] = coarse_search_band(strip, searched_needle, 0, end - begin, limit);
+        bands[j] = coarse_search_band(strip, searched_needle, 0, end - begin, limit, &shared_limit);
         for (MatchCandidate& candidate : bands[j]) candidate.y += begin;
     });
     std::vector<MatchCandidate> coarse;

@@ -15,6 +15,7 @@
 
 #include "vision/search_image.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -58,9 +59,15 @@ float score_match(const SearchImage& screen, const SearchImage& needle, std::uin
 // One coarse worker: every position in rows [row_begin, row_end) and columns 0 to
 // screen.width - needle.width whose sum stays within `limit`. Returns at most 96
 // candidates, unsorted, among them the band's best 32 in candidate order.
+//
+// `shared_limit`, when given, is a bound that the workers of one search lower together:
+// each publishes the 32nd-best sum it holds, and a position above any worker's 32nd
+// best cannot be among the 32 best of all bands, so every worker may abandon it. The
+// merged best 32 are therefore the same however the workers' timing falls.
 std::vector<MatchCandidate> coarse_search_band(const SearchImage& screen, const SearchImage& needle,
                                                std::uint32_t row_begin, std::uint32_t row_end,
-                                               std::uint64_t limit);
+                                               std::uint64_t limit,
+                                               std::atomic<std::uint64_t>* shared_limit = nullptr);
 
 // The search with search_worker_count() workers, or with `workers` (at least 1).
 ImageMatch find_image(const SearchImage& screen, const SearchImage& needle, float threshold);

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PENTILAY_HAS_SSE2 1
+#endif
+
 namespace pentilay {
 namespace {
 
@@ -19,6 +24,16 @@ inline void convert_one(const std::uint8_t* pixels, unsigned red_offset, unsigne
     rgb[i * 3] = static_cast<std::uint8_t>(red);
     rgb[i * 3 + 1] = static_cast<std::uint8_t>(green);
     rgb[i * 3 + 2] = static_cast<std::uint8_t>(blue);
+}
+
+// A 4-byte store at a 4-aligned address; streamed past the caches where SSE2 has it,
+// since a capture's planes are far larger than the caches and are read back later.
+inline void store_word(std::uint8_t* target, std::uint32_t word) {
+#ifdef PENTILAY_HAS_SSE2
+    _mm_stream_si32(reinterpret_cast<int*>(target), static_cast<int>(word));
+#else
+    std::memcpy(target, &word, 4);
+#endif
 }
 
 // Four pixels at a time as little-endian 32-bit words, as every Windows target has them
@@ -42,10 +57,15 @@ void convert_pixels(const std::uint8_t* pixels, std::uint64_t begin, std::uint64
         }
         const std::uint32_t out[3] = {channels[0] | (channels[1] << 24), (channels[1] >> 8) | (channels[2] << 16),
                                       (channels[2] >> 16) | (channels[3] << 8)};
-        std::memcpy(gray + i, &grays, 4);
-        std::memcpy(rgb + i * 3, out, 12);
+        store_word(gray + i, grays);
+        store_word(rgb + i * 3, out[0]);
+        store_word(rgb + i * 3 + 4, out[1]);
+        store_word(rgb + i * 3 + 8, out[2]);
     }
     for (; i < end; ++i) convert_one(pixels, RedOffset, BlueOffset, i, gray, rgb);
+#ifdef PENTILAY_HAS_SSE2
+    _mm_sfence(); // the streamed stores are visible before the worker reports done
+#endif
 }
 
 void convert_pixels(const std::uint8_t* pixels, unsigned red_offset, unsigned blue_offset, std::uint64_t begin,
@@ -102,8 +122,11 @@ SearchImage to_gray_rgb(std::uint32_t width, std::uint32_t height, const std::ui
     image.rgb.resize(count * 3);
     if (red_offset > 3 || blue_offset > 3) return image; // programmer error: keep memory safe
     const unsigned workers = count >= parallel_pixels ? search_worker_count() : 1;
+    // Shares in whole groups of 4 pixels keep every word store of a worker aligned.
+    const std::uint64_t groups = (count + 3) / 4;
     run_workers(workers, [&](unsigned j) {
-        const WorkShare share = work_share(count, workers, j);
+        const WorkShare group_share = work_share(groups, workers, j);
+        const WorkShare share{group_share.begin * 4, std::min(count, group_share.end * 4)};
         convert_pixels(pixels, red_offset, blue_offset, share.begin, share.end, image.gray.data(),
                        image.rgb.data());
     });
