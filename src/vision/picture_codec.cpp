@@ -122,8 +122,8 @@ std::optional<PixelImage> decode_picture(const std::uint8_t* bytes, std::size_t 
 std::optional<std::vector<std::uint8_t>> encode_png_rgba(std::uint32_t width, std::uint32_t height,
                                                          const std::uint8_t* pixels) {
     constexpr std::uint64_t int_max = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-    if (width == 0 || height == 0 || std::uint64_t{width} * 4 > int_max || height > int_max)
-        return std::nullopt;
+    // stb_image_write sizes its row buffer, (4 x width + 1) x height, in an int.
+    if (width == 0 || height == 0 || (std::uint64_t{width} * 4 + 1) * height > int_max) return std::nullopt;
     std::vector<std::uint8_t> file;
     const auto append = [](void* context, void* data, int size) {
         auto* target = static_cast<std::vector<std::uint8_t>*>(context);

@@ -96,17 +96,27 @@ TEST(FindImage, TiesGiveTheSameCentreForAnyNumberOfWorkers) {
         for (std::uint32_t x = 0; x < 300; ++x)
             for (int c = 0; c < 4; ++c)
                 tiled.pixels[(y * 300 + x) * 4 + c] = tiled.pixels[((y % 40) * 300 + x % 50) * 4 + c];
+    // On the flat screen every position scores 1 and the 12 best are the first 12 in
+    // candidate order (x, then y): y = 0 to 11 at x = 0, or x = 0 to 11 when the needle
+    // is as tall as the screen. Of equal scores the later wins: the 12th.
+    constexpr std::int32_t any = -1;
     struct Row {
         const ScreenCapture* screen;
         Area needle;
+        std::int32_t x, y; // expected centre, or `any`
     };
-    const Row rows[] = {{&flat, {0, 0, 16, 200}}, {&flat, {5, 5, 40, 30}}, {&flat, {0, 0, 100, 64}},
-                        {&tiled, {10, 10, 20, 20}}, {&tiled, {50, 40, 48, 36}}};
+    const Row rows[] = {{&flat, {0, 0, 16, 200}, 11 + 8, 100}, {&flat, {5, 5, 40, 30}, 20, 11 + 15},
+                        {&flat, {0, 0, 100, 64}, 50, 11 + 32},  {&tiled, {10, 10, 20, 20}, any, any},
+                        {&tiled, {50, 40, 48, 36}, any, any}};
     for (const Row& row : rows) {
         const SearchImage screen = screen_image(*row.screen);
         const SearchImage needle = cut_picture(*row.screen, row.needle);
         const ImageMatch one = find_image(screen, needle, 0.9f, 1);
         ASSERT_TRUE(one.found);
+        if (row.x != any) {
+            EXPECT_EQ(one.x, row.x);
+            EXPECT_EQ(one.y, row.y);
+        }
         for (unsigned workers : {3u, 16u}) {
             const ImageMatch many = find_image(screen, needle, 0.9f, workers);
             EXPECT_TRUE(many.found);
