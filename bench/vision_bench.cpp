@@ -8,10 +8,12 @@
 //   BM_OpenCvGray, BM_OpenCvColour     the same cases, TM_SQDIFF plus minMaxLoc
 //   BM_FindImageWorkers/needle/workers found needles on 1920x1080 with 1 and 8 workers
 //   BM_PrepareCapture                  to_gray_rgb of a 3840x2160 capture
+//   BM_CopyCaptureFloor                a parallel copy of the same bytes (the memory floor)
 //   BM_ThinNeedleOnFlatScreen          16x200 on a flat 1920x1080 screen (no early exit)
 
 #include "vision/image_search.h"
 #include "vision/search_image.h"
+#include "vision/worker_threads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +25,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace pentilay {
@@ -202,6 +206,7 @@ void opencv_search(benchmark::State& state, bool colour) {
         needle = cv::Mat(int(c.needle.height), int(c.needle.width), CV_8UC1, const_cast<std::uint8_t*>(c.needle.gray.data()));
     }
     cv::Mat result;
+    state.SetLabel("OpenCV threads " + std::to_string(cv::getNumThreads()));
     for (auto _ : state) {
         cv::matchTemplate(screen, needle, result, cv::TM_SQDIFF);
         double low = 0;
@@ -221,6 +226,23 @@ void BM_PrepareCapture(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(to_gray_rgb(3840, 2160, screen.pixels, 2, 0));
 }
 BENCHMARK(BM_PrepareCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The memory floor under the preparation: the same bytes read and written (33 MB each
+// way) by a plain parallel copy into a new buffer.
+void BM_CopyCaptureFloor(benchmark::State& state) {
+    const Bgrx screen = desktop(3840, 2160, 3);
+    const unsigned workers = search_worker_count();
+    for (auto _ : state) {
+        PixelPlane copy;
+        copy.resize(screen.pixels.size());
+        run_workers(workers, [&](unsigned j) {
+            const WorkShare share = work_share(screen.pixels.size(), workers, j);
+            std::memcpy(copy.data() + share.begin, screen.pixels.data() + share.begin, share.end - share.begin);
+        });
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_CopyCaptureFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ThinNeedleOnFlatScreen(benchmark::State& state) {
     SearchImage screen;
