@@ -73,6 +73,30 @@ bool bmp_pixels_complete(const std::uint8_t* bytes, std::size_t count, std::uint
     return pixel_offset <= count && row_bytes * height <= count - pixel_offset;
 }
 
+std::uint32_t read_be(const std::uint8_t* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// stb copies an empty IDAT chunk that comes before any data from a null buffer (a
+// zero-length memcpy from null, which C does not allow and compilers may build on).
+// Such files are refused; the chunks are walked only up to the first image data and
+// only as far as they lie within the file.
+bool png_image_data_starts_with_bytes(const std::uint8_t* bytes, std::size_t count) {
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (count < 8 || std::memcmp(bytes, signature, 8) != 0) return true; // not a PNG
+    for (std::size_t at = 8; at + 8 <= count;) {
+        const std::uint32_t length = read_be(bytes + at);
+        if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) {
+            if (length == 0) return false;
+            break; // once image data has arrived, stb has a buffer to copy into
+        }
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) break;
+        if (length > count - at - 8) break; // the decoder sees the cut itself
+        at += std::size_t{length} + 12;
+    }
+    return true;
+}
+
 } // namespace
 } // namespace pentilay::picture_codec
 
@@ -108,6 +132,7 @@ std::optional<PixelImage> decode_picture(const std::uint8_t* bytes, std::size_t 
     const auto columns = static_cast<std::uint32_t>(width), rows = static_cast<std::uint32_t>(height);
     if (std::uint64_t{columns} * rows * 4 > picture_decode_memory_limit) return std::nullopt;
     if (!bmp_pixels_complete(bytes, count, columns, rows)) return std::nullopt;
+    if (!png_image_data_starts_with_bytes(bytes, count)) return std::nullopt;
 
     stbi_uc* decoded = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
     if (decoded == nullptr) return std::nullopt;

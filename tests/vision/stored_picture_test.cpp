@@ -157,6 +157,8 @@ TEST(StoredPicture, UnreadableTextsAndFilesAreRefused) {
         {"damaged PNG", base64_of(damaged)},
         {"JPEG", jpeg},
         {"text", base64_of({'h', 'e', 'l', 'l', 'o', '!'})},
+        {"PNG with an empty IDAT chunk before its data", // found by fuzzing: stb would memcpy from null
+         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAACCAMAAACuX0YVAAAABlBMVEX/AAAAAP9YAAAAAAAAAElEQVQI12NgYGAEAgAFAAIkbl6RAAAAAElFTkSuQmCC"},
         // Headers whose pixels alone would take more than 512 MiB: refused from the header.
         {"PNG 12000 x 12000", base64_of(png_header_only(12000, 12000))},
         {"PNG 1 x 16777216", base64_of(png_header_only(1, 16777216))},
