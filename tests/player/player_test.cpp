@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <set>
+#include <thread>
 
 namespace pentilay {
 namespace {
@@ -79,6 +80,23 @@ protected:
 
 constexpr auto down = InputDirection::Down;
 constexpr auto up = InputDirection::Up;
+
+TEST_F(Player, RunsOnAThreadOfItsOwnAndClearsPlayingAtTheEnd) {
+    // An engine of its own, without the fixture's status recorder, which the thread
+    // must not outlive.
+    const std::shared_ptr<Engine> own = Engine::create(platform, State{}).engine;
+    own->playing = true;
+    own->playing_key_macro = 3;
+    const RunTicket ticket = own->announce_run("Playing…");
+    ASSERT_TRUE(start_player_thread(own, {scroll(2)}, {}, RunOrigin::KeyMacro, ticket));
+    // The thread's reference goes when the thread ends.
+    for (int tries = 0; tries < 1000 && own.use_count() > 1; ++tries) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(own.use_count(), 1);
+    EXPECT_FALSE(own->playing.load());
+    EXPECT_EQ(own->playing_key_macro.load(), 0u);
+    EXPECT_EQ(own->status.get(), "Playback finished");
+    EXPECT_EQ(platform.tape(), (Tape{at(0ms, wheel_record(2))}));
+}
 
 // --- Timing -----------------------------------------------------------------------
 
