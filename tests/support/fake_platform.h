@@ -117,6 +117,7 @@ private:
     std::multimap<long long, std::function<void()>> due_actions_;
     std::atomic<int> timer_periods_{0};
     mutable std::atomic<std::uint64_t> next_seed_{1};
+
 public:
     // --- Player: keyboard repeat, opening programs, the main window ------------
     // The repeat settings answer what a test set (none: the system "cannot say").
@@ -137,7 +138,7 @@ public:
     void fail_opens(std::optional<std::string> error);
     std::vector<OpenRequest> opens() const;
     std::vector<std::uintptr_t> windows_shown() const;
-    // How many send_inputs calls (batches) there were, empty ones included.
+    // How many send_inputs calls (batches) reached the fake.
     long long send_batches() const { return send_batches_.load(); }
 
 private:
