@@ -80,6 +80,9 @@ Run::Run(Engine& engine, const ActionList& actions, PlaybackSettings settings)
 }
 
 Step Run::play_rounds() {
+    // Run control never starts an empty list; were it given one, endless rounds of
+    // nothing would never look at the stop request.
+    if (actions_.empty()) return Step::go_on(0);
     for (std::uint64_t round = 0;; ++round) {
         Step end = play_round(round);
         if (end.kind != Step::Kind::Next) return end;

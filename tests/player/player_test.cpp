@@ -200,6 +200,12 @@ TEST_F(Player, EndlessRoundsCountUpUntilAStopRequest) {
     EXPECT_EQ(statuses.size(), 7u);
 }
 
+TEST_F(Player, AnEmptyListFinishesAtOnceEvenWithEndlessRounds) {
+    play({}, {0, 1.0f, false, 2.0f});
+    EXPECT_EQ(engine->status.get(), "Playback finished");
+    EXPECT_FALSE(engine->playing.load());
+}
+
 TEST_F(Player, StopDuringALongWaitEndsItWithinOneSleepStep) {
     stop_at(1234ms);
     play({wait(3'600'000), click_here()});
