@@ -30,6 +30,7 @@
 //   run control    announce_run (right after claiming `playing`), mark_start
 //   the player     report_run_end, mark_elapsed (through it), set_status
 //   App::new       store_gui_context, main_window
+//   hook, poller   modifier_down; editors begin_key_capture
 
 #include "engine/command_queue.h"
 #include "engine/guarded.h"
