@@ -103,6 +103,11 @@ std::optional<std::vector<SoundFrame>> decode_sound_sample(std::string_view text
 namespace {
 
 constexpr float floor_below_peak_db = 45.0f;
+// The range the stored form holds (bytes 0 to 255). The matcher compares every level
+// within it, so that a fingerprint read back from its text, whose loud bands were cut
+// at -12.5 dB, still matches the sound it was recorded from.
+constexpr float lowest_stored_db = -140.0f;
+constexpr float highest_stored_db = -12.5f;
 constexpr float flat_norm = 0.001f;
 using BandSums = std::array<float, sound_band_count>;
 
@@ -112,14 +117,16 @@ float sum_of(const BandSums& sums) {
     return total;
 }
 
-// Writes the frames floored at their peak minus 45 dB, less each band's mean, into
-// `out`; returns their norm, or 0 when they are silent or flat.
+float stored_range(float db) { return std::clamp(db, lowest_stored_db, highest_stored_db); }
+
+// Writes the frames, in the stored range and floored at their peak minus 45 dB, less
+// each band's mean, into `out`; returns their norm, or 0 when they are silent or flat.
 float centre_frames(const float* values, std::size_t frames, float* out) {
     BandSums peaks;
     peaks.fill(std::numeric_limits<float>::lowest());
     for (std::size_t f = 0; f < frames; ++f) {
         for (std::size_t b = 0; b < sound_band_count; ++b) {
-            const float v = values[f * sound_band_count + b];
+            const float v = stored_range(values[f * sound_band_count + b]);
             peaks[b] = v > peaks[b] ? v : peaks[b];
         }
     }
@@ -130,7 +137,7 @@ float centre_frames(const float* values, std::size_t frames, float* out) {
     BandSums means{};
     for (std::size_t f = 0; f < frames; ++f) {
         for (std::size_t b = 0; b < sound_band_count; ++b) {
-            const float v = values[f * sound_band_count + b];
+            const float v = stored_range(values[f * sound_band_count + b]);
             means[b] += v > floor ? v : floor; // a NaN takes the floor
         }
     }
@@ -139,7 +146,7 @@ float centre_frames(const float* values, std::size_t frames, float* out) {
     BandSums squares{};
     for (std::size_t f = 0; f < frames; ++f) {
         for (std::size_t b = 0; b < sound_band_count; ++b) {
-            const float v = values[f * sound_band_count + b];
+            const float v = stored_range(values[f * sound_band_count + b]);
             const float c = (v > floor ? v : floor) - means[b];
             out[f * sound_band_count + b] = c;
             squares[b] += c * c;

@@ -7,9 +7,11 @@
 //   then 24 bytes per 10 ms frame, round((dB + 140) x 2) clamped to 0 to 255;
 // a byte v reads back as v x 0.5 - 140 dB. The frames run to the end of the bytes.
 //
-// Matching: the template and the last L live frames are each floored at their peak
-// minus 45 dB, freed of each band's mean and scaled to unit length; the similarity is
-// their dot product (the cosine of the angle between them), in 0 to 1.
+// Matching: the template and the last L live frames are each held to the stored range
+// (-140 to -12.5 dB, so that a fingerprint read back from its text compares alike with
+// the live sound), floored at their peak minus 45 dB, freed of each band's mean and
+// scaled to unit length; the similarity is their dot product (the cosine of the angle
+// between them), in 0 to 1.
 
 #include "audio/sound_analyser.h"
 #include "platform/result.h"

@@ -191,6 +191,17 @@ TEST(SoundMatcher, FindsAFingerprintInItselfOnceTheRingHoldsItAll) {
     EXPECT_NEAR(matcher.push(fingerprint.back()), 1.0f, 1e-4);
 }
 
+// Beeps at amplitude 0.5 reach about +9 dB, above the -12.5 dB the stored form can
+// hold: compared as they come against their stored form, they matched only about 0.79.
+TEST(SoundMatcher, FindsALoudSoundThroughItsStoredFormAsWellAsDirectly) {
+    const std::vector<SoundFrame> recorded = testing::frames_of(rate, testing::beeps(rate, 1000, 3));
+    ASSERT_GT(max_of_frames(recorded), 0.0f);
+    const std::optional<std::vector<SoundFrame>> stored = decode_sound_sample(encode_sound_sample(recorded));
+    ASSERT_TRUE(stored);
+    SoundMatcher matcher(*stored);
+    EXPECT_NEAR(best_similarity(matcher, recorded), 1.0f, 1e-3);
+}
+
 TEST(SoundMatcher, FindsARecordedSoundInALongerStreamOffTheFrameGrid) {
     const std::vector<float> sound = testing::beeps(rate, 1000, 3);
     const std::vector<SoundFrame> fingerprint = testing::frames_of(rate, sound);
