@@ -4,13 +4,13 @@
 // text) at least twice as fast as its dump (DOM to text). The ratios are printed after
 // the benchmarks.
 
+#include "bench_model.h"
 #include "model/action_json.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace pentilay {
@@ -18,57 +18,8 @@ namespace {
 
 constexpr std::size_t kActionCount = 100000;
 
-ActionList mixed_actions() {
-    ActionList actions;
-    actions.reserve(kActionCount);
-    for (std::uint32_t i = 0; actions.size() < kActionCount; ++i) {
-        const std::int32_t n = static_cast<std::int32_t>(i);
-        switch (static_cast<ActionKind>(i % kActionKindCount)) {
-        case ActionKind::Click:
-            actions.push_back({Action::Click{MouseButton::Left, ClickMode::Click, Point{n % 1920, n % 1080}, 0}});
-            break;
-        case ActionKind::Move: actions.push_back({Action::Move{n % 2560, -(n % 300), i % 500}}); break;
-        case ActionKind::Scroll: actions.push_back({Action::Scroll{(n % 7) - 3}}); break;
-        case ActionKind::Path: {
-            Action::Path path;
-            for (std::int32_t p = 0; p < 6; ++p) path.points.push_back({n % 1000 + p * 3, 400 - p, static_cast<std::uint32_t>(p * 16)});
-            actions.push_back({path});
-            break;
-        }
-        case ActionKind::Key: actions.push_back({Action::Key{{0x11, static_cast<std::uint16_t>(0x41 + i % 26)}, KeyMode::Tap, 20}}); break;
-        case ActionKind::Text: actions.push_back({Action::Text{"Hello, world " + std::to_string(i) + " \"quoted\"", 10}}); break;
-        case ActionKind::Wait: actions.push_back({Action::Wait{i % 5000, i % 3 == 0 ? 250u : 0u}}); break;
-        case ActionKind::Image: {
-            Action::Image image;
-            image.png = "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEklEQVR4nGNgYGD4z8DAwMAAAAUEAQEH";
-            image.w = 2;
-            image.h = 2;
-            image.threshold = 0.85f;
-            image.timeout_ms = 5000;
-            image.on_found = OnFound::Click;
-            image.others.push_back({"", 0, 0, OnFound::Nothing, Then::go_to(3)});
-            actions.push_back({image});
-            break;
-        }
-        case ActionKind::FindText: actions.push_back({Action::FindText{"Save", 3000, OnFound::Click, {0, 0}, OnFail::Stop}}); break;
-        case ActionKind::Sound: {
-            Action::Sound sound;
-            sound.level = 0.3f + static_cast<float>(i % 10) / 100.0f;
-            sound.timeout_ms = 10000;
-            actions.push_back({sound});
-            break;
-        }
-        case ActionKind::LoopStart: actions.push_back({Action::LoopStart{i % 10}}); break;
-        case ActionKind::LoopEnd: actions.push_back({Action::LoopEnd{}}); break;
-        case ActionKind::Run: actions.push_back({Action::Run{"C:\\Windows\\notepad.exe", "C:\\notes.txt"}}); break;
-        case ActionKind::Comment: actions.push_back({Action::Comment{"next step"}}); break;
-        }
-    }
-    return actions;
-}
-
 const ActionList& actions() {
-    static const ActionList list = mixed_actions();
+    static const ActionList list = bench::mixed_actions(kActionCount);
     return list;
 }
 
@@ -124,34 +75,11 @@ void BM_NlohmannDump(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannDump)->Unit(benchmark::kMillisecond);
 
-// Console output as usual, plus the time per iteration of each benchmark for the
-// ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // One run, or the mean of repetitions when those are asked for.
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if (run.run_type == Run::RT_Iteration || mean) seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    void print_ratios() const {
-        const auto ratio = [&](const char* ours, const char* theirs, const char* what, double goal) {
-            const auto a = seconds_.find(ours);
-            const auto b = seconds_.find(theirs);
-            if (a == seconds_.end() || b == seconds_.end() || a->second <= 0) return;
-            std::printf("%-44s %5.2fx (goal: at least %.0fx)\n", what, b->second / a->second, goal);
-        };
-        std::printf("\n%zu actions, %zu bytes of compact JSON\n", actions().size(), compact_text().size());
-        ratio("BM_ReadActions", "BM_NlohmannParse", "reader speed / nlohmann parse speed:", 1);
-        ratio("BM_WriteActions", "BM_NlohmannDump", "writer speed / nlohmann dump speed:", 2);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+void print_ratios(const bench::RatioReporter& reporter) {
+    std::printf("\n%zu actions, %zu bytes of compact JSON\n", actions().size(), compact_text().size());
+    reporter.print_ratio("BM_ReadActions", "BM_NlohmannParse", "reader speed / nlohmann parse speed:", 1);
+    reporter.print_ratio("BM_WriteActions", "BM_NlohmannDump", "writer speed / nlohmann dump speed:", 2);
+}
 
 } // namespace
 } // namespace pentilay
@@ -159,9 +87,9 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    pentilay::RatioReporter reporter;
+    pentilay::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
+    pentilay::print_ratios(reporter);
     benchmark::Shutdown();
     return 0;
 }
