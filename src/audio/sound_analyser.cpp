@@ -26,14 +26,18 @@ unsigned fft_size_for(std::uint32_t rate) {
 } // namespace
 
 SoundAnalyser::SoundAnalyser(std::uint32_t rate)
-    : n_(fft_size_for(rate)), hop_(std::max<std::uint32_t>(rate / 100, 1)), window_(n_), cos_(n_ / 2),
-      sin_(n_ / 2), reversed_(n_), re_(n_), im_(n_) {
+    : n_(fft_size_for(rate)), hop_(std::max<std::uint32_t>(rate / 100, 1)), window_(n_),
+      twiddles_(2 * (n_ - 1)), reversed_(n_), work_(2 * n_) {
     constexpr float two_pi = 2 * std::numbers::pi_v<float>;
     const auto n = static_cast<float>(n_);
     for (unsigned i = 0; i < n_; ++i) window_[i] = 0.5f - 0.5f * std::cos(two_pi * static_cast<float>(i) / n);
-    for (unsigned j = 0; j < n_ / 2; ++j) {
-        cos_[j] = std::cos(two_pi * static_cast<float>(j) / n);
-        sin_[j] = std::sin(two_pi * static_cast<float>(j) / n);
+    for (unsigned half = 1; half < n_; half *= 2) {
+        const unsigned step = n_ / (2 * half);
+        for (unsigned j = 0; j < half; ++j) {
+            const float angle = two_pi * static_cast<float>(j * step) / n;
+            twiddles_[2 * (half - 1 + j)] = std::cos(angle);
+            twiddles_[2 * (half - 1 + j) + 1] = std::sin(angle);
+        }
     }
     const int bits = std::countr_zero(n_);
     for (unsigned i = 0; i < n_; ++i) {
@@ -64,15 +68,17 @@ void SoundAnalyser::push(std::span<const float> samples, std::vector<SoundFrame>
     const auto n = static_cast<float>(n_);
     for (; p + n_ <= pending_.size(); p += hop_) {
         for (unsigned i = 0; i < n_; ++i) {
-            re_[reversed_[i]] = pending_[p + i] * window_[i];
-            im_[i] = 0;
+            work_[2 * reversed_[i]] = pending_[p + i] * window_[i];
+            work_[2 * reversed_[i] + 1] = 0;
         }
         transform();
         SoundFrame& frame = frames.emplace_back();
         for (std::size_t b = 0; b < sound_band_count; ++b) {
             const SoundBand band = bands_[b];
             float power = 0;
-            for (unsigned k = band.lo; k < band.hi; ++k) power += re_[k] * re_[k] + im_[k] * im_[k];
+            for (unsigned k = band.lo; k < band.hi; ++k) {
+                power += work_[2 * k] * work_[2 * k] + work_[2 * k + 1] * work_[2 * k + 1];
+            }
             frame[b] = 10.0f * std::log10(power / static_cast<float>(band.hi - band.lo) / n + 1e-12f);
         }
     }
@@ -82,21 +88,43 @@ void SoundAnalyser::push(std::span<const float> samples, std::vector<SoundFrame>
 // Butterfly passes over data already in bit-reversed order (push writes it so):
 // X[k] = sum of x[n] e^(-2 pi i k n / N).
 void SoundAnalyser::transform() {
-    for (unsigned length = 2; length <= n_; length *= 2) {
-        const unsigned half = length / 2;
-        const unsigned step = n_ / length;
-        for (unsigned start = 0; start < n_; start += length) {
-            for (unsigned j = 0; j < half; ++j) {
-                const float wr = cos_[j * step];
-                const float wi = -sin_[j * step];
-                const unsigned a = start + j;
-                const unsigned b = a + half;
-                const float tr = wr * re_[b] - wi * im_[b];
-                const float ti = wr * im_[b] + wi * re_[b];
-                re_[b] = re_[a] - tr;
-                im_[b] = im_[a] - ti;
-                re_[a] += tr;
-                im_[a] += ti;
+    const std::size_t n = n_;
+    // The first two passes at once, on blocks of 4: their factors are 1 and -i, and
+    // the general loop below would spend more on its set-up than on such short runs.
+    for (std::size_t start = 0; start < n; start += 4) {
+        float* const x = work_.data() + 2 * start;
+        const float r0 = x[0] + x[2], i0 = x[1] + x[3];
+        const float r1 = x[0] - x[2], i1 = x[1] - x[3];
+        const float r2 = x[4] + x[6], i2 = x[5] + x[7];
+        const float r3 = x[4] - x[6], i3 = x[5] - x[7];
+        x[0] = r0 + r2;
+        x[1] = i0 + i2;
+        x[4] = r0 - r2;
+        x[5] = i0 - i2;
+        x[2] = r1 + i3; // r1 + (r3 + i i3) x (-i)
+        x[3] = i1 - r3;
+        x[6] = r1 - i3;
+        x[7] = i1 + r3;
+    }
+    for (std::size_t half = 4; half < n; half *= 2) {
+        const float* const w = twiddles_.data() + 2 * (half - 1);
+        for (std::size_t start = 0; start < n; start += 2 * half) {
+            float* const a = work_.data() + 2 * start;
+            float* const b = a + 2 * half;
+            for (std::size_t j = 0; j < half; ++j) {
+                // t = b x e^(-2 pi i j step / N); a, b = a + t, a - t
+                const float wr = w[2 * j];
+                const float wi = w[2 * j + 1];
+                const float br = b[2 * j];
+                const float bi = b[2 * j + 1];
+                const float tr = wr * br + wi * bi;
+                const float ti = wr * bi - wi * br;
+                const float ar = a[2 * j];
+                const float ai = a[2 * j + 1];
+                b[2 * j] = ar - tr;
+                b[2 * j + 1] = ai - ti;
+                a[2 * j] = ar + tr;
+                a[2 * j + 1] = ai + ti;
             }
         }
     }

@@ -12,7 +12,8 @@
 // N is about 45 ms of sound rounded up to a power of two (256 to 4096); the hop is
 // 10 ms. All arithmetic is in 32-bit floats, so that frames recorded and frames heard
 // compare alike. The FFT is a plain in-place radix-2 transform over tables computed
-// once per analyser; push allocates only when pending grows.
+// once per analyser, on interleaved complex values so that the compiler vectorises
+// the butterflies; push allocates only when pending grows.
 
 #include <array>
 #include <cstdint>
@@ -53,12 +54,13 @@ private:
     unsigned hop_;
     std::vector<float> pending_;
     std::vector<float> window_;
-    std::vector<float> cos_;
-    std::vector<float> sin_;
+    // The pairs cos(2 pi j / N), sin(2 pi j / N), laid out per butterfly pass so that
+    // each pass reads its factors in order: the pass over blocks of 2h holds its h
+    // pairs (j = 0, N / 2h, 2 N / 2h, ...) from pair h - 1 on.
+    std::vector<float> twiddles_;
     std::vector<unsigned> reversed_; // bit-reversal permutation of 0 to N - 1
     std::array<SoundBand, sound_band_count> bands_{};
-    std::vector<float> re_;
-    std::vector<float> im_;
+    std::vector<float> work_; // the transform's N complex values, real and imaginary parts in turn
 };
 
 } // namespace pentilay
