@@ -20,6 +20,7 @@ trap stop_sound EXIT
 # runs only with its runtime folder set.
 mkdir -m 700 "$sound_dir/runtime" "$sound_dir/config"
 export XDG_RUNTIME_DIR=$sound_dir/runtime XDG_CONFIG_HOME=$sound_dir/config
+export PULSE_SERVER=unix:$sound_dir/runtime/pulse/native # this one, whatever the caller named
 pulseaudio --daemonize=no --exit-idle-time=-1 --log-target=stderr >"$E2E_OUT/pulseaudio.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
