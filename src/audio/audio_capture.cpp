@@ -130,8 +130,12 @@ Result<void> AudioCapture::read(std::vector<float>& samples) {
     if (packet_read) {
         last_packet_ = now;
     } else if (loopback_ && now - last_packet_ >= std::chrono::milliseconds(40)) {
+        // floor(rate x elapsed seconds), exactly: whole seconds and the rest apart, so
+        // that no product leaves 64 bits.
+        constexpr std::uint64_t ns_per_second = 1'000'000'000;
         const auto elapsed_ns = static_cast<std::uint64_t>(std::chrono::nanoseconds(now - last_packet_).count());
-        const std::uint64_t zeros = elapsed_ns / 1000 * format_.rate / 1'000'000;
+        const std::uint64_t zeros = elapsed_ns / ns_per_second * format_.rate +
+                                    elapsed_ns % ns_per_second * format_.rate / ns_per_second;
         samples.resize(samples.size() + static_cast<std::size_t>(zeros), 0.0f);
         last_packet_ = now;
     }

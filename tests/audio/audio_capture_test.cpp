@@ -191,6 +191,26 @@ TEST_F(AudioCaptureTest, FillsInALoopbackStreamThatDeliversNothingAfter40ms) {
     EXPECT_EQ(read(capture).size(), 1920u);
 }
 
+TEST_F(AudioCaptureTest, FillsInTheWholeSamplesOfTheGap) {
+    struct Row {
+        std::uint32_t rate;
+        Duration gap;
+        std::size_t zeros;
+    };
+    const Row rows[] = {
+        {44100, 45500us, 2006},         // 2006.55
+        {48000, 40ms - 1ns, 0},         // not yet 40 ms
+        {8000, 10s + 999'999ns, 80007}, // 80007.99
+        {96000, 40ms + 10ns, 3840},
+    };
+    for (const Row& row : rows) {
+        devices.format = {SampleFormat::Float32, 2, 8, row.rate};
+        AudioCapture capture = open(SoundSource::Computer);
+        clock.advance(row.gap);
+        EXPECT_EQ(read(capture).size(), row.zeros) << row.rate << " Hz, " << row.gap.count() << " ns";
+    }
+}
+
 TEST_F(AudioCaptureTest, NeverFillsInAMicrophone) {
     AudioCapture capture = open(SoundSource::Microphone);
     clock.advance(1s);
