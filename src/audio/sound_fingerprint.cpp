@@ -1,7 +1,7 @@
 #include "audio/sound_fingerprint.h"
 
-#include "audio/base64.h"
 #include "lang/tr.h"
+#include "vision/base64.h"
 
 #include <algorithm>
 #include <array>
@@ -77,11 +77,11 @@ std::string encode_sound_sample(std::span<const SoundFrame> frames) {
     for (const SoundFrame& frame : frames) {
         for (const float db : frame) bytes.push_back(level_byte(db));
     }
-    return audio::encode_base64(bytes);
+    return encode_base64(bytes.data(), bytes.size());
 }
 
 std::optional<std::vector<SoundFrame>> decode_sound_sample(std::string_view text) {
-    const std::optional<std::vector<std::uint8_t>> bytes = audio::decode_base64(text);
+    const std::optional<std::vector<std::uint8_t>> bytes = decode_base64(text);
     if (!bytes || bytes->size() < 2 || (*bytes)[0] != sample_version || (*bytes)[1] != sound_band_count) {
         return std::nullopt;
     }

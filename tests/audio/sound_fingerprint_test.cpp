@@ -1,7 +1,7 @@
 #include "audio/sound_fingerprint.h"
 
-#include "audio/base64.h"
 #include "audio/sound_test_signals.h"
+#include "vision/base64.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,7 @@ TEST(SoundSample, EncodesLevelsInHalfDecibelsFromMinus140WithClamps) {
     for (const Row& row : rows) {
         SoundFrame frame = flat_frame(-140.0f);
         frame[7] = row.db;
-        const std::optional<std::vector<std::uint8_t>> bytes = audio::decode_base64(encode_sound_sample({&frame, 1}));
+        const std::optional<std::vector<std::uint8_t>> bytes = decode_base64(encode_sound_sample({&frame, 1}));
         ASSERT_TRUE(bytes);
         ASSERT_EQ(bytes->size(), 2u + 24u);
         EXPECT_EQ((*bytes)[0], 1);
@@ -133,7 +133,7 @@ TEST(SoundSample, ReadsBackWhatItWroteOnTheHalfDecibelGrid) {
     EXPECT_EQ(*decoded, frames);
 }
 
-std::string sample_text(std::vector<std::uint8_t> bytes) { return audio::encode_base64(bytes); }
+std::string sample_text(const std::vector<std::uint8_t>& bytes) { return encode_base64(bytes.data(), bytes.size()); }
 
 std::vector<std::uint8_t> header_and(std::size_t level_bytes, std::uint8_t version = 1, std::uint8_t bands = 24) {
     std::vector<std::uint8_t> bytes(2 + level_bytes, 100);
