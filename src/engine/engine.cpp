@@ -145,7 +145,8 @@ void Engine::quit() {
     // _Exit ends the process here without running static destructors or atexit
     // handlers, which other threads (the player, the hooks, the controller) may still
     // be using; the state file is already flushed and renamed. quick_exit would do the
-    // same, but not every C runtime the program is built with provides it.
+    // same (no at_quick_exit handler is registered), but MinGW's msvcrt runtime, which
+    // this build links, declares it only for UCRT.
     std::_Exit(0);
 }
 
