@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace pentilay {
 namespace {
@@ -174,6 +176,25 @@ TEST_F(LanguagesTest, ReturnedTranslationStaysValidAfterALanguageChange) {
     ASSERT_TRUE(install_builtin_language("fr"));
     set_language("fr");
     EXPECT_EQ(german, "Ja"); // still readable: translations are never freed
+}
+
+TEST_F(LanguagesTest, ReadersOnOtherThreadsSeeWholeLanguagesDuringChanges) {
+    ASSERT_TRUE(install_builtin_language("de"));
+    ASSERT_TRUE(install_builtin_language("fr"));
+    std::atomic<bool> stop{false};
+    std::atomic<int> odd{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3; ++i)
+        readers.emplace_back([&] {
+            while (!stop) {
+                const std::string_view yes = tr("Yes");
+                if (yes != "Yes" && yes != "Ja" && yes != "Oui") ++odd;
+            }
+        });
+    for (int round = 0; round < 60; ++round) set_language(round % 3 == 0 ? "de" : round % 3 == 1 ? "fr" : "en");
+    stop = true;
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(odd, 0);
 }
 
 TEST(FoldAccents, FoldsTheListedCapitalsOnly) {
