@@ -79,12 +79,11 @@ Result<void> install_builtin_language(std::string_view code) {
 std::vector<LanguageEntry> installed_languages() {
     std::vector<LanguageEntry> entries;
     std::error_code error;
-    std::filesystem::directory_iterator listing(languages_dir(), error);
-    if (!error) {
-        for (const std::filesystem::directory_entry& entry : listing) {
-            if (std::optional<Pack> pack = read_pack_file(entry.path()))
-                entries.push_back({std::move(pack->code), std::move(pack->name)});
-        }
+    // The non-throwing increment: a listing that fails midway keeps what it found.
+    for (std::filesystem::directory_iterator entry(languages_dir(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (std::optional<Pack> pack = read_pack_file(entry->path()))
+            entries.push_back({std::move(pack->code), std::move(pack->name)});
     }
     sort_by_name(entries);
     entries.insert(entries.begin(), LanguageEntry{"en", "English"});
@@ -121,9 +120,15 @@ std::string fold_accents(std::string_view name) {
         std::string_view letter;
         char plain;
     };
+    // Ç Ć Č, È É Ê, Ó Ö, Ú Ü, Ř, Ş Š, Ž in UTF-8.
     static constexpr std::array<Fold, 14> folds{{
-        {"\xC3\x87", 'C'}, {"\xC4\x86", 'C'}, {"\xC4\x8C", 'C'}, {"\xC3\x88", 'E'}, {"\xC3\x89", 'E'}, {"\xC3\x8A", 'E'}, {"\xC3\x93", 'O'},
-        {"\xC3\x96", 'O'}, {"\xC3\x9A", 'U'}, {"\xC3\x9C", 'U'}, {"\xC5\x98", 'R'}, {"\xC5\x9E", 'S'}, {"\xC5\xA0", 'S'}, {"\xC5\xBD", 'Z'},
+        {"\xC3\x87", 'C'}, {"\xC4\x86", 'C'}, {"\xC4\x8C", 'C'},
+        {"\xC3\x88", 'E'}, {"\xC3\x89", 'E'}, {"\xC3\x8A", 'E'},
+        {"\xC3\x93", 'O'}, {"\xC3\x96", 'O'},
+        {"\xC3\x9A", 'U'}, {"\xC3\x9C", 'U'},
+        {"\xC5\x98", 'R'},
+        {"\xC5\x9E", 'S'}, {"\xC5\xA0", 'S'},
+        {"\xC5\xBD", 'Z'},
     }};
     std::string out;
     out.reserve(name.size());

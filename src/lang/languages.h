@@ -13,6 +13,7 @@
 #include "lang/pack.h"
 #include "platform/result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
