@@ -31,7 +31,7 @@ std::vector<unsigned char> stored_block(std::string_view data) {
                                       static_cast<unsigned char>(length >> 8),
                                       static_cast<unsigned char>(~length & 0xFF),
                                       static_cast<unsigned char>((~length >> 8) & 0xFF)};
-    stream.insert(stream.end(), data.begin(), data.end());
+    for (const char c : data) stream.push_back(static_cast<unsigned char>(c));
     return stream;
 }
 

@@ -56,11 +56,11 @@ TEST(ParsePack, RefusesWhatIsNotAPack) {
         {"invalid UTF-8 in a string", pack_text("de", "\"name\": \"\xC3\x28\", \"texts\": {}")},
         {"surrogate escape alone", pack_text("de", R"("name": "\ud800", "texts": {})")},
         {"unterminated", pack_text("de").substr(0, 40)},
-        {"array at the top", "[" + pack_text("de") + "]"},
+        {"array at the top", std::string("[").append(pack_text("de")).append("]")},
         {"string at the top", R"("Pentilay")"},
         {"empty", ""},
         {"only byte-order marks", "\xEF\xBB\xBF"},
-        {"comment", "/* */" + pack_text("de")},
+        {"comment", std::string("/* */").append(pack_text("de"))},
     };
     for (const Row& row : rows) EXPECT_FALSE(parse_pack(row.text)) << row.why;
 }
