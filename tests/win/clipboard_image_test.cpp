@@ -58,17 +58,24 @@ std::vector<std::uint8_t> opaque(std::vector<std::uint8_t> rgba) {
     return rgba;
 }
 
-void put_on_clipboard(UINT format, const std::vector<std::uint8_t>& bytes) {
+struct ClipboardEntry {
+    UINT format;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Replaces the clipboard's content by `entries` (none: an empty clipboard).
+void put_on_clipboard(const std::vector<ClipboardEntry>& entries) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
-    if (!bytes.empty()) {
-        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    for (const ClipboardEntry& entry : entries) {
+        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, entry.bytes.size());
+        std::memcpy(GlobalLock(memory), entry.bytes.data(), entry.bytes.size());
         GlobalUnlock(memory);
-        EXPECT_NE(SetClipboardData(format, memory), nullptr);
+        EXPECT_NE(SetClipboardData(entry.format, memory), nullptr);
     }
     CloseClipboard();
 }
+void put_on_clipboard(UINT format, const std::vector<std::uint8_t>& bytes) { put_on_clipboard({{format, bytes}}); }
 
 TEST(ReadClipboardImage, ReadsAPngAndThenABitmapPixelExact) {
     put_on_clipboard(RegisterClipboardFormatW(L"PNG"), png_of(picture, 3, 2));
@@ -92,7 +99,16 @@ TEST(ReadClipboardImage, GivesNoneForTextOrABrokenPng) {
     EXPECT_FALSE(read_clipboard_image());
     put_on_clipboard(RegisterClipboardFormatW(L"PNG"), {0x89, 'P', 'N', 'G', 0, 1, 2});
     EXPECT_FALSE(read_clipboard_image());
-    put_on_clipboard(CF_TEXT, {});
+    put_on_clipboard({});
+}
+
+TEST(ReadClipboardImage, PrefersThePngWhenBothAreOffered) {
+    put_on_clipboard({{CF_DIB, dib_of(picture, 3, 2, 24, true, false)},
+                      {RegisterClipboardFormatW(L"PNG"), png_of(picture, 3, 2)}});
+    const std::optional<ClipboardImage> image = read_clipboard_image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rgba, picture); // with the PNG's transparency
+    put_on_clipboard({});
 }
 
 TEST(DecodeDib, ReadsEachLayoutAndRefusesMalformedData) {
