@@ -8,7 +8,8 @@
 //
 // Callers: start-up (`apply_saved_language`), the language window (the lists, install,
 // import, remove) and the window's language change (`set_language`, then
-// `current_language_code`). The chosen code is stored in the settings by the caller.
+// `current_language_code` from lang/current_language.h). The chosen code is stored in the
+// settings by the caller.
 
 #include "lang/pack.h"
 #include "platform/result.h"
