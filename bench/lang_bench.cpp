@@ -10,14 +10,16 @@
 namespace pentilay {
 namespace {
 
-// The German pack made current, as after the user chose it.
-void make_german_current() {
-    const std::optional<Pack> german = parse_pack(builtin_packs().at(1));
+// The German pack made current, as after the user chose it; false without a store.
+bool make_german_current() {
+    const std::vector<std::string>& packs = builtin_packs();
+    const std::optional<Pack> german = packs.size() > 1 ? parse_pack(packs[1]) : std::nullopt;
     make_current(german ? &*german : nullptr);
+    return german.has_value();
 }
 
 void BM_TrWithAPackCurrent(benchmark::State& state) {
-    if (state.thread_index() == 0) make_german_current();
+    if (state.thread_index() == 0 && !make_german_current()) state.SkipWithError("no built-in packs");
     for (auto _ : state) {
         benchmark::DoNotOptimize(tr("Yes"));
         benchmark::DoNotOptimize(tr("a text without a translation"));

@@ -23,7 +23,13 @@ def stream():
             sys.exit(f"{path}: not in the canonical pack form (run tools/extract_texts.py format {code})")
         texts.append(data)
     compressor = zlib.compressobj(9, zlib.DEFLATED, -15)  # wbits -15: raw deflate
-    return compressor.compress(b"\0".join(texts)) + compressor.flush()
+    # The program inflates with stb's decoder, which in the version Debian ships refuses
+    # a Huffman code read with fewer than 16 bits left in the input ("bad huffman code"),
+    # as the last code of a stream often is. So the compressed blocks are not final: a
+    # sync flush ends them with an empty stored block, and an empty final stored block
+    # (no Huffman codes) closes the stream. Still one raw-deflate stream, nothing after it.
+    final_empty_stored_block = b"\x01\x00\x00\xff\xff"
+    return compressor.compress(b"\0".join(texts)) + compressor.flush(zlib.Z_SYNC_FLUSH) + final_empty_stored_block
 
 
 def main(argv):

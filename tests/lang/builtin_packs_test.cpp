@@ -91,6 +91,15 @@ TEST(LoadBuiltinLanguagePacks, SplitsAtNulAndRepairsUtf8) {
     EXPECT_EQ(load_builtin_language_packs(stream), (std::vector<std::string>{"a", "b\xEF\xBF\xBDz", "", "c"}));
 }
 
+// Debian's stb decoder refuses "fecc" as zlib's final fixed block ends it (4B 4B 4D 4E
+// 06 00: its last Huffman code has fewer than 16 bits after it); the build step closes
+// the stream with empty stored blocks instead, which it inflates.
+TEST(LoadBuiltinLanguagePacks, InflatesTheFormTheBuildStepWrites) {
+    const std::array<unsigned char, 15> as_the_build_ends_it{0x4A, 0x4B, 0x4D, 0x4E, 0x06, 0x00, 0x00, 0x00,
+                                                             0xFF, 0xFF, 0x01, 0x00, 0x00, 0xFF, 0xFF};
+    EXPECT_EQ(load_builtin_language_packs(as_the_build_ends_it), (std::vector<std::string>{"fecc"}));
+}
+
 TEST(LoadBuiltinLanguagePacks, GivesNothingForABrokenStream) {
     const std::array<unsigned char, 4> garbage{0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_TRUE(load_builtin_language_packs(garbage).empty());
