@@ -282,15 +282,15 @@ Step Run::play_run(const Action::Run& run, std::size_t i) {
 // run that reaches one ends with a message instead of passing it over silently.
 
 Step Run::wait_for_image(const Action::Image&, std::size_t i) {
-    return Step::failed(trf("action {}: waiting for an image is not available yet", {i + 1}));
+    return Step::failed(trf("action {}: this wait is not available yet", {i + 1}));
 }
 
 Step Run::wait_for_text(const Action::FindText&, std::size_t i) {
-    return Step::failed(trf("action {}: waiting for a text is not available yet", {i + 1}));
+    return Step::failed(trf("action {}: this wait is not available yet", {i + 1}));
 }
 
 Step Run::wait_for_sound(const Action::Sound&, std::size_t i) {
-    return Step::failed(trf("action {}: waiting for a sound is not available yet", {i + 1}));
+    return Step::failed(trf("action {}: this wait is not available yet", {i + 1}));
 }
 
 } // namespace pentilay::player_detail

@@ -410,7 +410,7 @@ TEST_F(Player, HeldKeysAndButtonsAreReleasedInOneBatchOnEveryWayOut) {
         {"stop request", wait(10'000), "Playback stopped", 6},
         {"failed Run", Action{Action::Run{"x", ""}}, "Playback interrupted: cannot start x: refused", 6},
         {"detection error", Action{Action::Sound{}},
-         "Playback interrupted: action 5: waiting for a sound is not available yet", 6},
+         "Playback interrupted: action 5: this wait is not available yet", 6},
     };
     for (const Row& row : rows) {
         SetUp();
@@ -492,7 +492,7 @@ TEST_F(Player, AnOlderRunsEndDoesNotOverwriteANewerRunsStart) {
 
 TEST_F(Player, DetectionWaitsEndTheRunWithAMessageUntilTheyAreBuilt) {
     play({scroll(1), Action{Action::Image{}}});
-    EXPECT_EQ(engine->status.get(), "Playback interrupted: action 2: waiting for an image is not available yet");
+    EXPECT_EQ(engine->status.get(), "Playback interrupted: action 2: this wait is not available yet");
 }
 
 } // namespace
