@@ -2,13 +2,10 @@
 
 #include "platform/random_seed.h"
 #include "win/gdi_handles.h"
+#include "win/shell.h"
 
 #include <windows.h>
-#include <shellapi.h>
 #include <timeapi.h>
-
-#include <climits>
-#include <string>
 
 #include <thread>
 #include <vector>
@@ -162,37 +159,6 @@ std::optional<std::uint32_t> system_parameter(UINT action) {
     return value;
 }
 
-std::wstring utf8_to_wide(std::string_view text) {
-    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return {};
-    const int length = static_cast<int>(text.size());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), units);
-    return wide;
-}
-
-std::string wide_to_utf8(std::wstring_view text) {
-    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return {};
-    const int length = static_cast<int>(text.size());
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, narrow.data(), bytes, nullptr, nullptr);
-    return narrow;
-}
-
-// The system's text for an error code, without its line break.
-std::string error_text(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer != nullptr ? buffer : L"", length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    if (text.empty()) return "error " + std::to_string(error);
-    return wide_to_utf8(text);
-}
-
 } // namespace
 
 std::optional<std::uint32_t> Win32Platform::keyboard_delay() const { return system_parameter(SPI_GETKEYBOARDDELAY); }
@@ -200,24 +166,11 @@ std::optional<std::uint32_t> Win32Platform::keyboard_delay() const { return syst
 std::optional<std::uint32_t> Win32Platform::keyboard_speed() const { return system_parameter(SPI_GETKEYBOARDSPEED); }
 
 Result<void> Win32Platform::open_path_or_address(std::string_view target, std::string_view arguments) {
-    const std::wstring wide_target = utf8_to_wide(target);
-    const std::wstring wide_arguments = utf8_to_wide(arguments);
-    SetLastError(ERROR_SUCCESS);
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide_target.c_str(),
-                                           arguments.empty() ? nullptr : wide_arguments.c_str(), nullptr, SW_SHOWNORMAL);
-    const auto code = reinterpret_cast<INT_PTR>(result);
-    if (code > 32) return {};
-    DWORD error = GetLastError();
-    // The shell's codes below 32 that come without a last error are Win32 codes too.
-    if (error == ERROR_SUCCESS) error = static_cast<DWORD>(code);
-    return Failure{error_text(error)};
+    return shell_open(target, arguments);
 }
 
 void Win32Platform::show_and_focus_window(std::uintptr_t window) {
-    const HWND handle = reinterpret_cast<HWND>(window);
-    if (handle == nullptr) return;
-    ShowWindow(handle, IsIconic(handle) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(handle);
+    pentilay::show_and_focus_window(reinterpret_cast<HWND>(window));
 }
 
 } // namespace pentilay

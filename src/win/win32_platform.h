@@ -31,7 +31,7 @@ public:
     std::uint64_t random_seed() const override;
 
     // --- Player: keyboard repeat, opening programs, the main window ------------
-    // SystemParametersInfoW, ShellExecuteW, ShowWindow and SetForegroundWindow.
+    // SystemParametersInfoW, and shell_open and show_and_focus_window (win/shell.h).
     std::optional<std::uint32_t> keyboard_delay() const override;
     std::optional<std::uint32_t> keyboard_speed() const override;
     Result<void> open_path_or_address(std::string_view target, std::string_view arguments) override;
