@@ -2,6 +2,7 @@
 
 #include "platform/random_seed.h"
 #include "win/gdi_handles.h"
+#include "win/shell.h"
 
 #include <windows.h>
 #include <timeapi.h>
@@ -147,5 +148,29 @@ void Win32Platform::end_timer_period(std::chrono::milliseconds period) {
 }
 
 std::uint64_t Win32Platform::random_seed() const { return clock_random_seed(); }
+
+// --- Player: keyboard repeat, opening programs, the main window ----------------
+
+namespace {
+
+std::optional<std::uint32_t> system_parameter(UINT action) {
+    UINT value = 0;
+    if (!SystemParametersInfoW(action, 0, &value, 0)) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> Win32Platform::keyboard_delay() const { return system_parameter(SPI_GETKEYBOARDDELAY); }
+
+std::optional<std::uint32_t> Win32Platform::keyboard_speed() const { return system_parameter(SPI_GETKEYBOARDSPEED); }
+
+Result<void> Win32Platform::open_path_or_address(std::string_view target, std::string_view arguments) {
+    return shell_open(target, arguments);
+}
+
+void Win32Platform::show_and_focus_window(std::uintptr_t window) {
+    pentilay::show_and_focus_window(reinterpret_cast<HWND>(window));
+}
 
 } // namespace pentilay
