@@ -5,6 +5,16 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 "$root/scripts/setup.sh" "$build"
+# OpenCV is only the vision benchmark's yardstick: installed here, never needed by the
+# product or the test command (the comparison is compiled only when it is present).
+if ! dpkg-query -W -f='${Status}' libopencv-imgproc-dev 2>/dev/null | grep -q 'install ok installed'; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  echo "bench: installing libopencv-imgproc-dev"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    libopencv-imgproc-dev libopencv-core-dev >/dev/null
+fi
 build_bench
 for b in "$build"/bench/bench/*_bench; do
   echo "== $(basename "$b")"

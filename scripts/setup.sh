@@ -14,6 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool x11-utils cmake ninja-build
   g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev imagemagick xz-utils unicode-data
+  pulseaudio pulseaudio-utils python3
 )
 
 sudo_cmd=()

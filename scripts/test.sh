@@ -40,6 +40,17 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 count_gtest "$build/native-tests.log" $?
 echo "   native: $passed passed, $failed failed"
 
+echo "== Tool tests (tools/*_test.py)"
+tools_log=$build/tools-tests.log
+(cd "$root/tools" && python3 -B -m unittest discover -p '*_test.py') >"$tools_log" 2>&1
+tools_run=$(sed -nE 's/^Ran ([0-9]+) tests? in .*/\1/p' "$tools_log")
+tools_failed=$(sed -nE 's/^FAILED \((.*)\)$/\1/p' "$tools_log" | grep -oE '(failures|errors)=[0-9]+' | cut -d= -f2 | awk '{ s += $1 } END { print s + 0 }')
+if [ -z "$tools_run" ]; then tools_run=1; tools_failed=1; fi
+passed=$((passed + tools_run - ${tools_failed:-0}))
+failed=$((failed + ${tools_failed:-0}))
+echo "   tools: $((tools_run - ${tools_failed:-0})) passed, ${tools_failed:-0} failed"
+[ "${tools_failed:-0}" -eq 0 ] || grep -E '^(FAIL|ERROR):' "$tools_log" | sed 's/^/   /'
+
 echo "== Fuzz targets (${PENTILAY_FUZZ_SECONDS:-20} s each)"
 run_fuzzers "${PENTILAY_FUZZ_SECONDS:-20}"
 crashed=$?

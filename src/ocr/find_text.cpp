@@ -108,20 +108,20 @@ Result<std::optional<ScreenPoint>> find_text(Platform& platform, TextRecognizer&
     std::optional<ScreenCapture> capture = platform.capture_screen();
     // A capture that does not hold its pixels is no picture of the screen either.
     if (!capture || capture->pixels.size() < std::size_t{capture->width} * capture->height * 4) {
-        return translated("screen capture failed");
+        return translated(tr_noop("screen capture failed"));
     }
 
     std::unique_ptr<TextRecognitionEngine> engine = recognizer.create_engine();
     if (!engine) {
-        return translated("Windows text recognition is not available (add a language with optical character "
-                          "recognition in the Windows settings)");
+        return translated(tr_noop("Windows text recognition is not available (add a language with optical "
+                                  "character recognition in the Windows settings)"));
     }
     const std::uint32_t max_dimension = engine->max_image_dimension().value_or(default_max_image_dimension);
 
     const std::uint32_t scale = choose_recognition_scale(capture->width, capture->height, max_dimension);
     const std::uint32_t width = capture->width * scale;
     const std::uint32_t height = capture->height * scale;
-    if (width > max_dimension || height > max_dimension) return translated("screen too large for text recognition");
+    if (width > max_dimension || height > max_dimension) return translated(tr_noop("screen too large for text recognition"));
 
     Result<RecognizedPage> page = [&] {
         if (scale == 1) {

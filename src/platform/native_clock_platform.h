@@ -24,6 +24,14 @@ public:
     bool begin_timer_period(std::chrono::milliseconds) override { return false; }
     void end_timer_period(std::chrono::milliseconds) override {}
     std::uint64_t random_seed() const override;
+
+    // --- Player: keyboard repeat, opening programs, the main window ------------
+    std::optional<std::uint32_t> keyboard_delay() const override { return std::nullopt; }
+    std::optional<std::uint32_t> keyboard_speed() const override { return std::nullopt; }
+    Result<void> open_path_or_address(std::string_view, std::string_view) override {
+        return Failure{"opening programs is a Windows service"};
+    }
+    void show_and_focus_window(std::uintptr_t) override {}
 };
 
 } // namespace pentilay

@@ -11,6 +11,7 @@
 // and is tested under Wine instead.
 
 #include "platform/input_record.h"
+#include "platform/result.h"
 #include "vision/screen_capture.h"
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace pentilay {
 
@@ -68,6 +70,22 @@ public:
     // A fresh 64-bit seed for one random draw, from the wall clock and the time one
     // monotonic reading takes.
     virtual std::uint64_t random_seed() const = 0;
+
+    // --- Player: keyboard repeat, opening programs, the main window --------------
+    // Safe to call from any thread.
+
+    // The system's keyboard repeat delay (0 to 3: 250 ms steps) and repeat speed
+    // (0 to 31), as the user set them; none when the system cannot say.
+    virtual std::optional<std::uint32_t> keyboard_delay() const = 0;
+    virtual std::optional<std::uint32_t> keyboard_speed() const = 0;
+    // Asks the shell to open `target` (a program, document, folder or web address)
+    // with `arguments` (none when empty). Opening it is the caller's purpose: the
+    // target is passed as given, never through a command interpreter. The failure is
+    // the system's text.
+    virtual Result<void> open_path_or_address(std::string_view target, std::string_view arguments) = 0;
+    // Restores the window when minimised, else shows it, then brings it to the front;
+    // nothing for 0. `window` is a native window handle as an integer.
+    virtual void show_and_focus_window(std::uintptr_t window) = 0;
 };
 
 } // namespace pentilay

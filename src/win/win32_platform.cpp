@@ -1,6 +1,8 @@
 #include "win/win32_platform.h"
 
 #include "platform/random_seed.h"
+#include "win/gdi_handles.h"
+#include "win/shell.h"
 
 #include <windows.h>
 #include <timeapi.h>
@@ -30,8 +32,47 @@ void Win32Platform::sleep_for(Duration duration) { std::this_thread::sleep_for(d
 
 void Win32Platform::yield() { SwitchToThread(); }
 
-// Screen capture through GDI arrives with image search.
-std::optional<ScreenCapture> Win32Platform::capture_screen() { return std::nullopt; }
+// The whole virtual screen through GDI. CAPTUREBLT takes layered windows in; the
+// bitmap is selected out of the memory DC before GetDIBits reads it, as GetDIBits
+// requires. The holders release every GDI object on every path.
+std::optional<ScreenCapture> Win32Platform::capture_screen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (width <= 0 || height <= 0) return std::nullopt;
+
+    const WindowDc screen(nullptr);
+    if (screen.get() == nullptr) return std::nullopt;
+    const MemoryDc memory(CreateCompatibleDC(screen.get()));
+    if (memory.get() == nullptr) return std::nullopt;
+    const GdiBitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
+    if (bitmap.get() == nullptr) return std::nullopt;
+    {
+        SelectedObject selected(memory.get(), bitmap.get());
+        if (!selected.ok()) return std::nullopt;
+        if (!BitBlt(memory.get(), 0, 0, width, height, screen.get(), left, top, SRCCOPY | CAPTUREBLT))
+            return std::nullopt;
+    }
+
+    ScreenCapture capture;
+    capture.width = static_cast<std::uint32_t>(width);
+    capture.height = static_cast<std::uint32_t>(height);
+    capture.left = left;
+    capture.top = top;
+    capture.pixels.assign(std::size_t{capture.width} * capture.height * 4, 0);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int rows = GetDIBits(memory.get(), bitmap.get(), 0, static_cast<UINT>(height), capture.pixels.data(),
+                               &info, DIB_RGB_COLORS);
+    if (rows == 0) return std::nullopt;
+    return capture;
+}
 
 // --- Injected input, cursor, key state, layout, timer, randomness --------------
 
@@ -107,5 +148,29 @@ void Win32Platform::end_timer_period(std::chrono::milliseconds period) {
 }
 
 std::uint64_t Win32Platform::random_seed() const { return clock_random_seed(); }
+
+// --- Player: keyboard repeat, opening programs, the main window ----------------
+
+namespace {
+
+std::optional<std::uint32_t> system_parameter(UINT action) {
+    UINT value = 0;
+    if (!SystemParametersInfoW(action, 0, &value, 0)) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> Win32Platform::keyboard_delay() const { return system_parameter(SPI_GETKEYBOARDDELAY); }
+
+std::optional<std::uint32_t> Win32Platform::keyboard_speed() const { return system_parameter(SPI_GETKEYBOARDSPEED); }
+
+Result<void> Win32Platform::open_path_or_address(std::string_view target, std::string_view arguments) {
+    return shell_open(target, arguments);
+}
+
+void Win32Platform::show_and_focus_window(std::uintptr_t window) {
+    pentilay::show_and_focus_window(reinterpret_cast<HWND>(window));
+}
 
 } // namespace pentilay

@@ -29,6 +29,13 @@ public:
     bool begin_timer_period(std::chrono::milliseconds period) override;
     void end_timer_period(std::chrono::milliseconds period) override;
     std::uint64_t random_seed() const override;
+
+    // --- Player: keyboard repeat, opening programs, the main window ------------
+    // SystemParametersInfoW, and shell_open and show_and_focus_window (win/shell.h).
+    std::optional<std::uint32_t> keyboard_delay() const override;
+    std::optional<std::uint32_t> keyboard_speed() const override;
+    Result<void> open_path_or_address(std::string_view target, std::string_view arguments) override;
+    void show_and_focus_window(std::uintptr_t window) override;
 };
 
 } // namespace pentilay

@@ -21,9 +21,11 @@ export PENTILAY_TESTS_EXE=$windows_build/tests/pentilay_tests.exe
 passed=0
 failed=0
 
-# The Windows test binary: GoogleTest counts its own tests.
+# The Windows test binary: GoogleTest counts its own tests. It expects no sound server
+# (the sound case starts its own); naming one that does not exist keeps the sound
+# library from starting one on demand.
 echo "== Windows tests under Wine"
-wine "$PENTILAY_TESTS_EXE" --gtest_color=no >"$E2E_OUT/windows-tests.log" 2>&1
+PULSE_SERVER="unix:$E2E_OUT/no-sound-server" wine "$PENTILAY_TESTS_EXE" --gtest_color=no >"$E2E_OUT/windows-tests.log" 2>&1
 rc=$?
 grep -E '^\[  (FAILED|PASSED) ' "$E2E_OUT/windows-tests.log" | grep -v 'listed below' | sed 's/^/   /'
 wp=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$E2E_OUT/windows-tests.log" | tail -n 1)

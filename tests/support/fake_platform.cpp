@@ -37,6 +37,15 @@ void FakePlatform::reset() {
     }
     timer_periods_ = 0;
     next_seed_ = 1;
+    {
+        std::lock_guard lock(player_mutex_);
+        keyboard_delay_.reset();
+        keyboard_speed_.reset();
+        open_error_.reset();
+        opens_.clear();
+        windows_shown_.clear();
+    }
+    send_batches_ = 0;
 }
 
 std::optional<ScreenCapture> FakePlatform::capture_screen() {
@@ -52,6 +61,7 @@ void FakePlatform::set_screen(std::optional<ScreenCapture> screen) {
 // --- Injected input, cursor, key state, layout, timer, randomness --------------
 
 std::size_t FakePlatform::send_inputs(std::span<const InputRecord> records) {
+    ++send_batches_;
     std::lock_guard lock(input_mutex_);
     const std::size_t taken = std::min(records.size(), send_limit_.value_or(records.size()));
     for (const InputRecord& record : records.first(taken)) {
@@ -183,6 +193,52 @@ void FakePlatform::run_due_actions() {
         }
         action(); // outside the lock: it may inject or move the clock
     }
+}
+
+// --- Player: keyboard repeat, opening programs, the main window ----------------
+
+std::optional<std::uint32_t> FakePlatform::keyboard_delay() const {
+    std::lock_guard lock(player_mutex_);
+    return keyboard_delay_;
+}
+
+std::optional<std::uint32_t> FakePlatform::keyboard_speed() const {
+    std::lock_guard lock(player_mutex_);
+    return keyboard_speed_;
+}
+
+void FakePlatform::set_keyboard_repeat(std::optional<std::uint32_t> delay, std::optional<std::uint32_t> speed) {
+    std::lock_guard lock(player_mutex_);
+    keyboard_delay_ = delay;
+    keyboard_speed_ = speed;
+}
+
+Result<void> FakePlatform::open_path_or_address(std::string_view target, std::string_view arguments) {
+    std::lock_guard lock(player_mutex_);
+    opens_.push_back({std::string(target), std::string(arguments), elapsed()});
+    if (open_error_) return Failure{*open_error_};
+    return {};
+}
+
+void FakePlatform::fail_opens(std::optional<std::string> error) {
+    std::lock_guard lock(player_mutex_);
+    open_error_ = std::move(error);
+}
+
+std::vector<FakePlatform::OpenRequest> FakePlatform::opens() const {
+    std::lock_guard lock(player_mutex_);
+    return opens_;
+}
+
+void FakePlatform::show_and_focus_window(std::uintptr_t window) {
+    if (window == 0) return;
+    std::lock_guard lock(player_mutex_);
+    windows_shown_.push_back(window);
+}
+
+std::vector<std::uintptr_t> FakePlatform::windows_shown() const {
+    std::lock_guard lock(player_mutex_);
+    return windows_shown_;
 }
 
 } // namespace pentilay::testing

@@ -12,6 +12,8 @@
 #include <map>
 #include <mutex>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -115,6 +117,38 @@ private:
     std::multimap<long long, std::function<void()>> due_actions_;
     std::atomic<int> timer_periods_{0};
     mutable std::atomic<std::uint64_t> next_seed_{1};
+
+public:
+    // --- Player: keyboard repeat, opening programs, the main window ------------
+    // The repeat settings answer what a test set (none: the system "cannot say").
+    // Every open and every window shown is recorded; opens fail on request.
+    struct OpenRequest {
+        std::string target;
+        std::string arguments;
+        Duration time; // since the fake's time zero
+        friend bool operator==(const OpenRequest&, const OpenRequest&) = default;
+    };
+    std::optional<std::uint32_t> keyboard_delay() const override;
+    std::optional<std::uint32_t> keyboard_speed() const override;
+    Result<void> open_path_or_address(std::string_view target, std::string_view arguments) override;
+    void show_and_focus_window(std::uintptr_t window) override;
+
+    void set_keyboard_repeat(std::optional<std::uint32_t> delay, std::optional<std::uint32_t> speed);
+    // From now on every open fails with `error`; none lets them succeed again.
+    void fail_opens(std::optional<std::string> error);
+    std::vector<OpenRequest> opens() const;
+    std::vector<std::uintptr_t> windows_shown() const;
+    // How many send_inputs calls (batches) reached the fake.
+    long long send_batches() const { return send_batches_.load(); }
+
+private:
+    mutable std::mutex player_mutex_;
+    std::optional<std::uint32_t> keyboard_delay_;
+    std::optional<std::uint32_t> keyboard_speed_;
+    std::optional<std::string> open_error_;
+    std::vector<OpenRequest> opens_;
+    std::vector<std::uintptr_t> windows_shown_;
+    std::atomic<long long> send_batches_{0};
 };
 
 } // namespace pentilay::testing

@@ -2,6 +2,7 @@
 
 #include "ocr/find_text.h"
 #include "support/fake_platform.h"
+#include "win/under_wine.h"
 #include "win/winrt_runtime.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 using namespace winrt_abi;
-
-bool running_under_wine() {
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
+using testing::running_under_wine;
 
 std::string text_of(const GUID& guid) {
     wchar_t text[40];

@@ -1,0 +1,212 @@
+#pragma once
+// The Engine: the one object that every thread of the program shares.
+//
+// It holds the macro being edited, the settings, the key macros, the shortcuts, the
+// run state and the status line. It is built once at start-up (`Engine::create`, one
+// shared allocation), every thread keeps a shared reference, and it is never
+// replaced or dropped: the process ends through `Engine::quit` or when the UI loop
+// returns, with the other threads still holding it.
+//
+// Guards. Every value that more than one thread uses is either
+//   - a `Guarded<T>` (engine/guarded.h): its own lock, held only for a copy or a short
+//     update, never while input is injected, a thread sleeps or a search runs; or
+//   - an atomic, read and written with sequentially consistent ordering; the flags
+//     are set and cleared by exchange.
+// The hook procedures read `key_down`, `key_swallowed` and the flags for every event,
+// which is why those are lock-free.
+//
+// Lock order. Code that holds more than one lock takes them in this order:
+//   settings -> actions -> current_file -> key_macros -> key_edit      (Engine::snapshot)
+//   actions -> insert_at, released, then recorded_range                 (end of a recording)
+//   capture_held -> capture_seen                                         (the hook's key capture)
+//   settings -> hotkeys                                                  (the frame's shortcut sync)
+//   run_reports -> status, run_started, last_run_time                    (a run's first and last report)
+// Nothing takes two of them the other way round; everything else holds one lock at a
+// time. The window learns what happened only by reading these values each frame;
+// the engine asks for a frame with `request_repaint`.
+//
+// Who calls what:
+//   any thread     set_status, request_repaint, show_window, stop_hint, quit, send_command
+//   run control    announce_run (right after claiming `playing`), mark_start
+//   the player     report_run_end, mark_elapsed (through it), set_status
+//   App::new       store_gui_context, main_window
+//   hook, poller   modifier_down; editors begin_key_capture
+
+#include "engine/command_queue.h"
+#include "engine/guarded.h"
+#include "engine/key_codes.h"
+#include "model/action.h"
+#include "model/key_macros.h"
+#include "model/settings.h"
+#include "model/state.h"
+#include "platform/platform.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pentilay {
+
+// What lets any thread ask the main window for a frame: the window's repaint
+// scheduler behind a function (so that this module does not depend on the window's),
+// and the GUI toolkit's context. Stored once by App::new:
+//   engine.store_gui_context({[scheduler] { scheduler->request_repaint(); }, ImGui::GetCurrentContext()});
+// where `scheduler` is the window's std::shared_ptr<RepaintScheduler>.
+struct GuiContext {
+    std::function<void()> request_repaint; // must not block; called without any lock held
+    void* imgui_context = nullptr;
+};
+
+// A recorded range: the actions that the last recording inserted.
+struct RecordedRange {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    friend bool operator==(const RecordedRange&, const RecordedRange&) = default;
+};
+
+// The time and position of the last absolute mouse move that was recorded.
+struct LastMove {
+    Instant time;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// A run's place in the order of runs (see `Engine::announce_run`).
+struct RunTicket {
+    std::uint64_t generation = 0;
+};
+
+class Engine {
+    struct PrivateTag {};
+
+public:
+    // The engine and the receiving end of its command queue, for the controller.
+    struct Created {
+        std::shared_ptr<Engine> engine;
+        CommandReceiver commands;
+    };
+    // Built from the loaded state: status "Ready", current action -1, the run-state
+    // flags clear, the keypad flag as saved, a new command queue. `platform` must
+    // outlive the engine (it lives until the process ends).
+    static Created create(Platform& platform, State state);
+
+    Engine(PrivateTag, Platform& platform, State state, CommandSender commands);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Platform& platform() const { return platform_; }
+
+    // --- Key tables (the keyboard hook writes them) ----------------------------------
+    // Physical down state of each virtual key as the hook last saw it.
+    std::array<std::atomic<std::uint8_t>, 256> key_down{};
+    // Set when the hook swallowed a key's press, so that its release is swallowed too.
+    std::array<std::atomic<std::uint8_t>, 256> key_swallowed{};
+
+    // --- The macro, the settings, the key macros ---------------------------------------
+    Guarded<Settings> settings;
+    Guarded<ActionList> actions;
+    Guarded<std::optional<std::filesystem::path>> current_file;
+    Guarded<KeyMacros> key_macros;
+    Guarded<std::optional<KeyEdit>> key_edit;
+    // A copy of the settings' shortcuts, which the hook and the poller test; the
+    // window publishes them when they change.
+    Guarded<Hotkeys> hotkeys;
+
+    // --- Status line and window -------------------------------------------------------
+    Guarded<std::string> status;
+    // The main window's native handle as an integer; 0 = none yet.
+    std::atomic<std::uintptr_t> main_window{0};
+
+    // --- Recording and capture (the hook and recording fill them) --------------------
+    Guarded<std::optional<RecordedRange>> recorded_range;
+    Guarded<LastMove> last_move;
+    Guarded<std::vector<VirtualKey>> capture_seen;
+    Guarded<std::vector<VirtualKey>> capture_held;
+    Guarded<std::vector<VirtualKey>> capture_polled;
+    Guarded<std::optional<std::vector<VirtualKey>>> captured_keys;
+    Guarded<std::optional<std::pair<std::int32_t, std::int32_t>>> captured_point;
+    Guarded<std::optional<std::size_t>> insert_at;
+    Guarded<Instant> record_origin;
+    // Times of low-level mouse moves not yet matched with raw motion; at most 4,096.
+    Guarded<std::deque<Instant>> move_times;
+    Guarded<std::optional<Instant>> last_relative_time;
+    Guarded<std::optional<Instant>> last_hook_shortcut;
+
+    // --- Run timing ------------------------------------------------------------------
+    Guarded<std::optional<Instant>> run_started;
+    Guarded<Duration> last_run_time;
+
+    // --- Run state ---------------------------------------------------------------------
+    std::atomic<std::int64_t> current_action{-1};      // the row being played; -1 = none
+    std::atomic<std::uint64_t> playing_key_macro{0};   // index + 1 of the playing key macro; 0 = none
+    std::atomic<bool> playing{false};
+    std::atomic<bool> recording{false};
+    std::atomic<bool> stop_requested{false};
+    std::atomic<bool> capturing_keys{false};
+    std::atomic<bool> capture_key_was_down{false};
+    std::atomic<bool> point_capture_armed{false};
+    std::atomic<bool> follow_mouse{false};
+    std::atomic<bool> numpad_seen{false};
+
+    // --- Operations --------------------------------------------------------------------
+
+    // Replaces the status line, then asks for a frame.
+    void set_status(std::string text);
+    // A frame at once, once the window has stored its GUI context; nothing before.
+    void request_repaint();
+    // Set once, by App::new before the first frame; later calls change nothing.
+    void store_gui_context(GuiContext context);
+    // Restores and raises the main window (nothing while its handle is 0), then asks
+    // for a frame. Any thread.
+    void show_window();
+    // "  (F10 to stop)" with the stop shortcut's text while it is enabled; else empty.
+    std::string stop_hint() const;
+    // `run_started` := now.
+    void mark_start();
+    // Takes `run_started`; when it held an instant, `last_run_time` := the time since.
+    void mark_elapsed();
+    // Puts the command on the controller's queue; dropped when the controller is gone.
+    void send_command(EngineCommand command);
+
+    // A run's first report, made by whoever claimed `playing`: the run becomes the
+    // newest (a new generation), `mark_start`, and `status_text` on the status line.
+    RunTicket announce_run(std::string status_text);
+    // A run's last report: `mark_elapsed` and `status_text`, but only while no newer
+    // run has been announced, so that an older run's end never lands after a newer
+    // run's "Playing…". Then a frame either way. Answers whether it reported.
+    bool report_run_end(RunTicket ticket, std::string status_text);
+
+    // Whether a key counts as held for shortcuts and key macros: the hook saw it go
+    // down, and either swallowed it (so the system never saw it) or the system still
+    // reports it down (so a lost release does not count). Shift, Ctrl, Alt and Windows
+    // stand for either side; Ctrl only for right Ctrl while right Alt is down, since
+    // AltGr also reports left Ctrl.
+    bool modifier_down(VirtualKey key) const;
+    // Starts a key capture: the capture lists emptied, no finished capture, then
+    // `capturing_keys` set; the keyboard hook swallows and collects every key from then.
+    void begin_key_capture();
+
+    // The state of the live values: the five values copied under their locks, taken in
+    // the lock order and all held together, then released before anything else.
+    State snapshot() const;
+    // Raises the stop request, saves the state as the final save, and ends the
+    // process at once with exit code 0, without waiting for other threads and
+    // without running static destructors. Any thread.
+    [[noreturn]] void quit();
+
+private:
+    Platform& platform_;
+    Guarded<CommandSender> commands_;
+    Guarded<std::uint64_t> run_reports_{0}; // the newest run's generation
+    Guarded<std::shared_ptr<const GuiContext>> gui_context_; // set once; copied out to call it
+};
+
+} // namespace pentilay

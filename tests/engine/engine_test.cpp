@@ -1,0 +1,207 @@
+#include "engine/engine.h"
+
+#include "platform/native_clock_platform.h"
+#include "player/player.h"
+#include "support/environment.h"
+#include "support/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace pentilay {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakePlatform;
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform.reset(); }
+
+    std::shared_ptr<Engine> make(State state = {}) {
+        auto created = Engine::create(platform, std::move(state));
+        receiver.emplace(std::move(created.commands));
+        return created.engine;
+    }
+    // Counts the frames asked for, once a window context is stored.
+    void count_repaints(Engine& engine) {
+        engine.store_gui_context({[this] { ++repaints; }, nullptr});
+    }
+
+    FakePlatform platform;
+    std::optional<CommandReceiver> receiver;
+    int repaints = 0;
+};
+
+TEST_F(EngineTest, StartsFromTheLoadedStateReadyAndIdle) {
+    State state;
+    state.settings.repeat = 4;
+    state.settings.numpad_seen = true;
+    state.settings.hotkeys.stop.vk = 123;
+    state.actions.push_back({Action::Wait{100, 0}});
+    state.file = "C:/Macros/a.ptl";
+    const auto engine = make(state);
+    EXPECT_EQ(engine->status.get(), "Ready");
+    EXPECT_EQ(engine->current_action.load(), -1);
+    EXPECT_FALSE(engine->playing.load());
+    EXPECT_FALSE(engine->recording.load());
+    EXPECT_FALSE(engine->stop_requested.load());
+    EXPECT_TRUE(engine->numpad_seen.load());
+    EXPECT_EQ(engine->hotkeys.get().stop.vk, 123);
+    EXPECT_EQ(engine->snapshot(), state);
+}
+
+TEST_F(EngineTest, StopHintNamesTheStopShortcutOnlyWhileItIsEnabled) {
+    const auto engine = make();
+    EXPECT_EQ(engine->stop_hint(), "  (F10 to stop)");
+    engine->hotkeys.with_locked([](Hotkeys& keys) {
+        keys.stop.ctrl = true;
+        keys.stop.vk = 65;
+    });
+    EXPECT_EQ(engine->stop_hint(), "  (Ctrl + A to stop)");
+    engine->hotkeys.with_locked([](Hotkeys& keys) { keys.stop.enabled = false; });
+    EXPECT_EQ(engine->stop_hint(), "");
+}
+
+TEST_F(EngineTest, MarkElapsedMeasuresOnceFromTheLastStart) {
+    const auto engine = make();
+    engine->mark_elapsed(); // nothing started: nothing changes
+    EXPECT_EQ(engine->last_run_time.get(), Duration::zero());
+    engine->mark_start();
+    platform.advance(1500ms);
+    engine->mark_elapsed();
+    platform.advance(700ms);
+    engine->mark_elapsed(); // the second call finds no start
+    EXPECT_EQ(engine->last_run_time.get(), 1500ms);
+    EXPECT_EQ(engine->run_started.get(), std::nullopt);
+}
+
+TEST_F(EngineTest, RepaintRequestsReachTheWindowOnlyOnceItsContextIsStored) {
+    const auto engine = make();
+    engine->request_repaint(); // no window yet: lost, harmlessly
+    engine->set_status("one");
+    count_repaints(*engine);
+    engine->store_gui_context({[] { FAIL() << "a second context replaced the first"; }, nullptr});
+    engine->set_status("two");
+    engine->request_repaint();
+    EXPECT_EQ(engine->status.get(), "two");
+    EXPECT_EQ(repaints, 2);
+}
+
+TEST_F(EngineTest, ShowWindowRaisesTheStoredWindowAndAsksForAFrame) {
+    const auto engine = make();
+    count_repaints(*engine);
+    engine->show_window(); // no handle yet
+    EXPECT_TRUE(platform.windows_shown().empty());
+    engine->main_window = 0x1234;
+    engine->show_window();
+    EXPECT_EQ(platform.windows_shown(), std::vector<std::uintptr_t>{0x1234});
+    EXPECT_EQ(repaints, 2);
+}
+
+TEST_F(EngineTest, SendCommandReachesTheControllerInOrder) {
+    const auto engine = make();
+    engine->send_command({EngineCommand::ToggleRecording, 0});
+    engine->send_command({EngineCommand::Stop, 2});
+    EXPECT_EQ(receiver->try_receive(), (EngineCommand{EngineCommand::ToggleRecording, 0}));
+    EXPECT_EQ(receiver->try_receive(), (EngineCommand{EngineCommand::Stop, 2}));
+    EXPECT_EQ(receiver->try_receive(), std::nullopt);
+    receiver.reset(); // the controller is gone: sending is ignored
+    engine->send_command({EngineCommand::Play, 0});
+}
+
+TEST_F(EngineTest, ModifierDownNeedsTheHooksPressAndTheSystemsOrItsOwnSwallow) {
+    const auto engine = make();
+    const auto hook_saw = [&](VirtualKey key, bool system_down, bool swallowed = false) {
+        engine->key_down[key] = 1;
+        engine->key_swallowed[key] = swallowed ? 1 : 0;
+        platform.set_key_down(key, system_down);
+    };
+    // AltGr: right Alt and left Ctrl down; Ctrl counts only with right Ctrl itself.
+    hook_saw(vk::right_alt, true);
+    hook_saw(vk::left_ctrl, true);
+    EXPECT_FALSE(engine->modifier_down(vk::ctrl));
+    EXPECT_TRUE(engine->modifier_down(vk::alt));
+    hook_saw(vk::right_ctrl, true);
+    EXPECT_TRUE(engine->modifier_down(vk::ctrl));
+    // A press whose release was lost does not count; a swallowed press does.
+    hook_saw(vk::right_windows, false);
+    EXPECT_FALSE(engine->modifier_down(vk::left_windows));
+    hook_saw(vk::right_windows, false, true);
+    EXPECT_TRUE(engine->modifier_down(vk::left_windows));
+    EXPECT_FALSE(engine->modifier_down(vk::left_shift));
+    hook_saw(65, true);
+    EXPECT_TRUE(engine->modifier_down(65));
+}
+
+TEST_F(EngineTest, BeginKeyCaptureEmptiesTheListsAndArmsTheCapture) {
+    const auto engine = make();
+    engine->capture_seen.set({65});
+    engine->capture_held.set({65});
+    engine->capture_polled.set({66});
+    engine->captured_keys.set(std::vector<VirtualKey>{65});
+    engine->begin_key_capture();
+    EXPECT_TRUE(engine->capture_seen.get().empty());
+    EXPECT_TRUE(engine->capture_held.get().empty());
+    EXPECT_TRUE(engine->capture_polled.get().empty());
+    EXPECT_EQ(engine->captured_keys.get(), std::nullopt);
+    EXPECT_TRUE(engine->capturing_keys.load());
+}
+
+// The mend: a run's end report lands only while no newer run has been announced.
+TEST_F(EngineTest, AnOlderRunsEndReportNeverLandsAfterANewerRunsStart) {
+    const auto engine = make();
+    const RunTicket older = engine->announce_run("Playing…");
+    platform.advance(400ms);
+    EXPECT_TRUE(engine->report_run_end(older, "Playback finished"));
+    EXPECT_EQ(engine->last_run_time.get(), 400ms);
+
+    const RunTicket stale = engine->announce_run("Playing… A");
+    platform.advance(100ms);
+    const RunTicket newer = engine->announce_run("Playing… B");
+    platform.advance(100ms);
+    EXPECT_FALSE(engine->report_run_end(stale, "Playback finished"));
+    EXPECT_EQ(engine->status.get(), "Playing… B");
+    EXPECT_EQ(engine->last_run_time.get(), 400ms);
+    EXPECT_TRUE(engine->run_started.get().has_value()); // still the newer run's start
+    platform.advance(50ms);
+    EXPECT_TRUE(engine->report_run_end(newer, "Playback stopped"));
+    EXPECT_EQ(engine->last_run_time.get(), 150ms);
+}
+
+// Quit saves and ends the process at once, with a player still in a long wait.
+TEST_F(EngineTest, QuitSavesTheStateAndExitsWithCodeZeroWithoutWaitingForThePlayer) {
+    // A fixed folder: with the "threadsafe" death-test style (Windows) the child runs
+    // this test again from its start and must land on the same folder.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pentilay-engine-quit-test";
+    std::filesystem::remove_all(folder);
+    const testing::ScopedEnvironment appdata("APPDATA", folder.string());
+    State state;
+    state.settings.repeat = 7;
+    state.actions.push_back({Action::Comment{"kept"}});
+    EXPECT_EXIT(
+        {
+            static NativeClockPlatform real_clock;
+            auto created = Engine::create(real_clock, state);
+            created.engine->playing = true;
+            const RunTicket ticket = created.engine->announce_run("Playing…");
+            start_player_thread(created.engine, {Action{Action::Wait{600000, 0}}}, {}, RunOrigin::KeyMacro, ticket);
+            std::this_thread::sleep_for(50ms);
+            created.engine->quit();
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream file(folder / "Pentilay" / "state.json", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const Result<State> saved = read_state(text.str());
+    ASSERT_TRUE(saved.ok()) << text.str();
+    EXPECT_EQ(saved.value(), state);
+    file.close();
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace pentilay

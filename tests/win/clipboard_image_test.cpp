@@ -1,0 +1,165 @@
+#include "win/clipboard_image.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace pentilay {
+namespace {
+
+// A 3 x 2 picture with every channel different, including half transparency.
+const std::vector<std::uint8_t> picture = {
+    255, 0,   0,   255, 0,   255, 0,  128, 0,  0,   255, 0,   //
+    10,  20,  30,  255, 40,  50,  60, 255, 70, 80,  90,  1,   //
+};
+
+std::vector<std::uint8_t> png_of(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &length);
+    std::vector<std::uint8_t> bytes(png, png + length);
+    STBIW_FREE(png);
+    return bytes;
+}
+
+// A packed bitmap: a 40-byte header, then rows (bottom-up when `bottom_up`), with the
+// pixels written by `pixel` as `bits`-bit values.
+std::vector<std::uint8_t> dib_of(const std::vector<std::uint8_t>& rgba, int width, int height, int bits,
+                                 bool bottom_up, bool keep_alpha) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = bottom_up ? height : -height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bits);
+    header.biCompression = BI_RGB;
+    const std::size_t stride = (std::size_t(width) * bits + 31) / 32 * 4;
+    std::vector<std::uint8_t> dib(sizeof header + stride * height, 0xEE); // padding is not zero
+    std::memcpy(dib.data(), &header, sizeof header);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = dib.data() + sizeof header + stride * (bottom_up ? height - 1 - y : y);
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* in = rgba.data() + (std::size_t(y) * width + x) * 4;
+            std::uint8_t* out = row + std::size_t(x) * (bits / 8);
+            out[0] = in[2], out[1] = in[1], out[2] = in[0];
+            if (bits == 32) out[3] = keep_alpha ? in[3] : 0;
+        }
+    }
+    return dib;
+}
+
+std::vector<std::uint8_t> opaque(std::vector<std::uint8_t> rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return rgba;
+}
+
+struct ClipboardEntry {
+    UINT format;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Replaces the clipboard's content by `entries` (none: an empty clipboard).
+void put_on_clipboard(const std::vector<ClipboardEntry>& entries) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    for (const ClipboardEntry& entry : entries) {
+        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, entry.bytes.size());
+        std::memcpy(GlobalLock(memory), entry.bytes.data(), entry.bytes.size());
+        GlobalUnlock(memory);
+        EXPECT_NE(SetClipboardData(entry.format, memory), nullptr);
+    }
+    CloseClipboard();
+}
+void put_on_clipboard(UINT format, const std::vector<std::uint8_t>& bytes) { put_on_clipboard({{format, bytes}}); }
+
+TEST(ReadClipboardImage, ReadsAPngAndThenABitmapPixelExact) {
+    put_on_clipboard(RegisterClipboardFormatW(L"PNG"), png_of(picture, 3, 2));
+    std::optional<ClipboardImage> image = read_clipboard_image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 3u);
+    EXPECT_EQ(image->height, 2u);
+    EXPECT_EQ(image->rgba, picture); // transparency kept
+
+    put_on_clipboard(CF_DIB, dib_of(picture, 3, 2, 24, true, false));
+    image = read_clipboard_image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 3u);
+    EXPECT_EQ(image->height, 2u);
+    EXPECT_EQ(image->rgba, opaque(picture));
+}
+
+TEST(ReadClipboardImage, GivesNoneForTextOrABrokenPng) {
+    const std::string text = "not a picture";
+    put_on_clipboard(CF_TEXT, std::vector<std::uint8_t>(text.begin(), text.end() + 1));
+    EXPECT_FALSE(read_clipboard_image());
+    put_on_clipboard(RegisterClipboardFormatW(L"PNG"), {0x89, 'P', 'N', 'G', 0, 1, 2});
+    EXPECT_FALSE(read_clipboard_image());
+    put_on_clipboard({});
+}
+
+TEST(ReadClipboardImage, PrefersThePngWhenBothAreOffered) {
+    put_on_clipboard({{CF_DIB, dib_of(picture, 3, 2, 24, true, false)},
+                      {RegisterClipboardFormatW(L"PNG"), png_of(picture, 3, 2)}});
+    const std::optional<ClipboardImage> image = read_clipboard_image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rgba, picture); // with the PNG's transparency
+    put_on_clipboard({});
+}
+
+TEST(DecodeDib, ReadsEachLayoutAndRefusesMalformedData) {
+    struct Row {
+        const char* layout;
+        std::vector<std::uint8_t> dib;
+        std::vector<std::uint8_t> expected;
+    };
+    const Row rows[] = {
+        {"24-bit bottom-up with row padding", dib_of(picture, 3, 2, 24, true, false), opaque(picture)},
+        {"24-bit top-down", dib_of(picture, 3, 2, 24, false, false), opaque(picture)},
+        {"32-bit with alpha", dib_of(picture, 3, 2, 32, true, true), picture},
+        {"32-bit with all alpha 0 is opaque", dib_of(picture, 3, 2, 32, false, false), opaque(picture)},
+    };
+    for (const Row& row : rows) {
+        const std::optional<ClipboardImage> image = decode_dib(row.dib);
+        ASSERT_TRUE(image) << row.layout;
+        EXPECT_EQ(image->rgba, row.expected) << row.layout;
+    }
+
+    std::vector<std::uint8_t> cut = dib_of(picture, 3, 2, 24, true, false);
+    cut.pop_back();
+    EXPECT_FALSE(decode_dib(cut));
+    std::vector<std::uint8_t> huge = dib_of(picture, 3, 2, 24, true, false);
+    huge[4] = huge[5] = huge[6] = 0xFF, huge[7] = 0x7F; // width 2^31 - 1
+    EXPECT_FALSE(decode_dib(huge));
+    std::vector<std::uint8_t> eight_bits = dib_of(picture, 3, 2, 24, true, false);
+    eight_bits[14] = 8;
+    EXPECT_FALSE(decode_dib(eight_bits));
+    EXPECT_FALSE(decode_dib(std::vector<std::uint8_t>(20, 0)));
+}
+
+TEST(DecodeDib, ReadsBitfieldsMasksAfterThePlainHeader) {
+    // One 16-bit 5-6-5 pixel, top-down: pure red, then one of green.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 2;
+    header.biHeight = -1;
+    header.biPlanes = 1;
+    header.biBitCount = 16;
+    header.biCompression = BI_BITFIELDS;
+    std::vector<std::uint8_t> dib(sizeof header + 12 + 4);
+    std::memcpy(dib.data(), &header, sizeof header);
+    const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+    std::memcpy(dib.data() + sizeof header, masks, sizeof masks);
+    const std::uint16_t pixels[2] = {0xF800, 0x07E0};
+    std::memcpy(dib.data() + sizeof header + 12, pixels, sizeof pixels);
+    const std::optional<ClipboardImage> image = decode_dib(dib);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}));
+}
+
+} // namespace
+} // namespace pentilay
