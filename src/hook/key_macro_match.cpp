@@ -16,6 +16,13 @@ std::uint8_t modifier_bit(VirtualKey normalised) {
     return 0;
 }
 
+// From this many candidates on, a press builds the mask of down keys first.
+constexpr std::size_t kMaskFrom = 8;
+
+void set_bit(std::array<std::uint64_t, 4>& mask, VirtualKey key) {
+    if (key < 256) mask[key / 64] |= std::uint64_t{1} << (key % 64);
+}
+
 } // namespace
 
 KeyMacroIndex::KeyMacroIndex(const KeyMacros& key_macros) : enabled_(key_macros.enabled) {
@@ -29,6 +36,9 @@ KeyMacroIndex::KeyMacroIndex(const KeyMacros& key_macros) : enabled_(key_macros.
             entry.keys.push_back(normalised);
             entry.modifiers |= modifier_bit(normalised);
         }
+        KeyMask mask{};
+        for (const VirtualKey key : entry.keys) set_bit(mask, key);
+        key_masks_.push_back(mask);
         const auto id = static_cast<std::uint32_t>(entries_.size());
         for (const VirtualKey key : normalized_key_set(entry.keys)) {
             if (key < holding_.size()) holding_[key].push_back(id);
@@ -46,9 +56,22 @@ std::optional<KeyMacroHit> KeyMacroIndex::match(VirtualKey key, KeyTables tables
     for (const VirtualKey modifier : kCheckedModifiers) {
         if (modifier != pressed && modifier_down(tables, platform, modifier)) held |= modifier_bit(modifier);
     }
+    const std::vector<std::uint32_t>& candidates = holding_[pressed];
+    KeyMask down{};
+    const bool masked = candidates.size() >= kMaskFrom;
+    if (masked) {
+        for (std::size_t code = 0; code < tables.down.size(); ++code) {
+            if (tables.down[code].load() != 0) set_bit(down, normalize_vk(static_cast<VirtualKey>(code)));
+        }
+        set_bit(down, pressed);
+    }
     std::optional<KeyMacroHit> best;
     std::size_t best_count = 0;
-    for (const std::uint32_t id : holding_[pressed]) {
+    for (const std::uint32_t id : candidates) {
+        if (masked) {
+            const KeyMask& keys = key_masks_[id];
+            if (((keys[0] & ~down[0]) | (keys[1] & ~down[1]) | (keys[2] & ~down[2]) | (keys[3] & ~down[3])) != 0) continue;
+        }
         const Entry& entry = entries_[id];
         if ((held & ~entry.modifiers) != 0) continue;
         if (best && entry.count < best_count) continue;

@@ -13,7 +13,8 @@
 // its keys is held (`modifier_down`), and no Ctrl, Alt or Win is held that is not one
 // of its keys (Shift is not checked). The one with the most keys wins (repeats
 // counted); among equals the later one. The index keeps, per normalised key, the key
-// macros that hold it, so a press looks only at those.
+// macros that hold it, so a press looks only at those, and with many of them first
+// compares their keys with the table's down keys as bit masks.
 
 #include "engine/key_codes.h"
 #include "engine/key_macro_snapshot.h"
@@ -47,6 +48,9 @@ private:
     // The Ctrl, Alt and Win bits of a key set.
     using ModifierBits = std::uint8_t;
 
+    // One bit per normalised key below 256.
+    using KeyMask = std::array<std::uint64_t, 4>;
+
     struct Entry {
         std::vector<VirtualKey> keys; // normalised, repeats kept
         std::size_t count = 0;        // entries of the key list, repeats counted
@@ -56,6 +60,10 @@ private:
 
     bool enabled_ = false;
     std::vector<Entry> entries_; // in list order
+    // Per entry, its normalised keys: a press with many candidates first drops those
+    // whose keys are not all down in the hook's table (a necessary condition), four
+    // words per entry, before asking about the rest.
+    std::vector<KeyMask> key_masks_;
     // For each normalised key below 256, the entries that hold it, in list order.
     std::array<std::vector<std::uint32_t>, 256> holding_{};
 };

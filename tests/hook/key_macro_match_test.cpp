@@ -56,6 +56,21 @@ TEST_F(KeyMacroMatching, MostKeysWinThenTheLaterOneAndForeignModifiersExcept) {
     }
 }
 
+TEST_F(KeyMacroMatching, ManyKeyMacrosOnOneKeyFindTheSameWinner) {
+    KeyMacros key_macros{true, {}};
+    for (VirtualKey other = 65; other < 75; ++other) key_macros.list.push_back(bound({49, other}));
+    key_macros.list.push_back(bound({vk::ctrl, 49, 70}));  // 10
+    key_macros.list.push_back(bound({vk::ctrl, 49, 71}));  // 11: needs G
+    const KeyMacroIndex index(key_macros);
+    hold({vk::left_ctrl, 70, 49});
+    EXPECT_EQ(index.match(49, tables(), platform), (KeyMacroHit{10, false}));
+    release_all();
+    hold({70, 49});
+    EXPECT_EQ(index.match(49, tables(), platform), (KeyMacroHit{5, false}));
+    hold({vk::right_alt, vk::left_ctrl}); // AltGr is no Ctrl, and Alt is foreign to all
+    EXPECT_EQ(index.match(49, tables(), platform), std::nullopt);
+}
+
 TEST_F(KeyMacroMatching, TheSwitchOffMatchesNothingAndPublishingSwapsTheIndex) {
     KeyMacros key_macros{false, {bound({49})}};
     KeyMacroSnapshot snapshot;
