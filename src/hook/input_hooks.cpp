@@ -142,7 +142,8 @@ void InputHooks::on_mouse(const MouseHookEvent& event) {
         });
     }
     if (is_own(event.injected, event.extra_info)) return;
-    const auto [x, y] = event.point;
+    const std::int32_t x = event.point.x;
+    const std::int32_t y = event.point.y;
     const auto button = [&](InputKind kind, MouseButton which) { record({now, kind, which, 0, x, y}); };
     const MouseButton x_button = (event.mouse_data >> 16) == xbutton2 ? MouseButton::X2 : MouseButton::X1;
     switch (event.message) {

@@ -64,6 +64,12 @@ TEST_F(RunControl, OfARecordingAndAPlaybackStartedTogetherExactlyOneWins) {
     for (int round = 0; round < 200; ++round) {
         platform.reset();
         const auto engine = make();
+        // A playback that wins stays in its first pause until the round has looked,
+        // so that a recording started after a finished run does not count as a tie.
+        std::atomic<bool> release{false};
+        platform.at(platform.now() + 100ms, [&] {
+            while (!release.load()) std::this_thread::sleep_for(1ms);
+        });
         std::atomic<bool> go{false};
         std::thread recorder([&] {
             while (!go.load()) {}
@@ -77,10 +83,12 @@ TEST_F(RunControl, OfARecordingAndAPlaybackStartedTogetherExactlyOneWins) {
         recorder.join();
         player.join();
         const bool recorded = engine->recording.load();
+        const bool played = engine->playing.load();
+        release.store(true);
         if (recorded) stop_recording(*engine, StopFrom::Elsewhere);
         ASSERT_TRUE(wait_until_idle(*engine));
-        const bool played = !keys_pressed().empty();
         ASSERT_NE(recorded, played) << "round " << round;
+        ASSERT_EQ(!keys_pressed().empty(), played) << "round " << round;
     }
 }
 
