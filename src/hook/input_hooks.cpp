@@ -202,13 +202,14 @@ void InputHooks::record(const InputEvent& event) {
 
 bool HookEngineSlot::fill(std::shared_ptr<Engine> engine) {
     if (!engine || filling_.exchange(true)) return false;
-    hooks_.store(new InputHooks(std::move(engine))); // lives until the process ends, like the engine
+    owned_ = std::make_unique<InputHooks>(std::move(engine));
+    hooks_.store(owned_.get());
     return true;
 }
 
 HookEngineSlot& hook_engine() {
-    static HookEngineSlot slot;
-    return slot;
+    static HookEngineSlot* const slot = new HookEngineSlot;
+    return *slot;
 }
 
 } // namespace pentilay

@@ -99,14 +99,17 @@ class HookEngineSlot {
 public:
     // Answers false (and changes nothing) when the slot was already filled.
     bool fill(std::shared_ptr<Engine> engine);
-    // None while empty. The hooks object lives until the process ends.
+    // None while empty. The hooks object lives as long as the slot.
     InputHooks* hooks() const { return hooks_.load(); }
 
 private:
-    std::atomic<InputHooks*> hooks_{nullptr};
     std::atomic<bool> filling_{false};
+    std::unique_ptr<InputHooks> owned_;
+    std::atomic<InputHooks*> hooks_{nullptr};
 };
 
+// The program's slot; never destroyed, since the hook thread runs until the process
+// ends.
 HookEngineSlot& hook_engine();
 
 } // namespace pentilay

@@ -183,5 +183,16 @@ TEST_F(InputHooksTest, RawMotionIsSpreadOverTheHooksMovesAndOwnMotionIgnored) {
     EXPECT_EQ(recorded().size(), 5u);
 }
 
+TEST_F(InputHooksTest, TheSlotIsFilledOnceAndPassesEverythingUntilThen) {
+    HookEngineSlot slot;
+    EXPECT_EQ(slot.hooks(), nullptr) << "empty: the procedures pass events on untouched";
+    EXPECT_TRUE(slot.fill(engine));
+    InputHooks* const filled = slot.hooks();
+    ASSERT_NE(filled, nullptr);
+    EXPECT_FALSE(slot.fill(make()));
+    EXPECT_EQ(slot.hooks(), filled);
+    EXPECT_EQ(&slot.hooks()->engine(), engine.get());
+}
+
 } // namespace
 } // namespace pentilay
