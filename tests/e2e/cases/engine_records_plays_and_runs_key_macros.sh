@@ -69,12 +69,13 @@ mark=$(target_lines)
 xdotool key l
 e2e_check "L plays its key macro" wait_status "Key L: playing its macro|Playing: " 5
 sleep 0.5
-e2e_check "its first key reached the window" seen_since "$mark" "key-down 90 $marker"
+e2e_check "its first key went down in the window" seen_since "$mark" "key-down 90 $marker"
 e2e_check "L itself did not" absent_since "$mark" '^key-(down|up) 76 '
 xdotool key F10
 e2e_check "F10 stops the run" wait_status "Playback stopped" 5
 sleep 0.5
 e2e_check "the key after the wait never came" absent_since "$mark" '^key-down 89 '
+e2e_check "the held key was released" seen_since "$mark" "key-up 90 $marker"
 
 echo "--- a key macro that passes its key through"
 mark=$(target_lines)

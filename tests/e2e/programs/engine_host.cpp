@@ -7,7 +7,7 @@
 //   action <kind> <fields...>      one line per action of the main macro
 //   end
 //
-// Two key macros are bound: L (swallowed) taps Z, waits 20 s and taps Y; J (passed
+// Two key macros are bound: L (swallowed) presses Z, waits 20 s and taps Y; J (passed
 // through) taps X.
 //
 //   engine_host.exe LOG-FILE
@@ -91,7 +91,8 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     static Win32Platform platform;
     State state;
-    state.key_macros.list.push_back(key_macro(76, false, {tap(90), {Action::Wait{20000, 0}}, tap(89)}));
+    state.key_macros.list.push_back(
+        key_macro(76, false, {{Action::Key{{90}, KeyMode::Press, 0}}, {Action::Wait{20000, 0}}, tap(89)}));
     state.key_macros.list.push_back(key_macro(74, true, {tap(88)}));
     auto [engine, commands] = Engine::create(platform, std::move(state));
     publish_key_macros(*engine);
