@@ -2,7 +2,7 @@
 
 #include "hook/capture_rules.h"
 #include "hook/key_macro_match.h"
-#include "hook/key_tables.h"
+#include "engine/key_tables.h"
 #include "hook/shortcuts.h"
 
 #include <array>

@@ -18,7 +18,7 @@
 
 #include "engine/key_codes.h"
 #include "engine/key_macro_snapshot.h"
-#include "hook/key_tables.h"
+#include "engine/key_tables.h"
 #include "model/key_macros.h"
 #include "platform/platform.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Key tables and a fake system key state that agree, for the hook's matchers.
 
-#include "hook/key_tables.h"
+#include "engine/key_tables.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "hook/key_tables.h"
+#include "engine/key_tables.h"
 
 #include <initializer_list>
 
