@@ -214,5 +214,23 @@ TEST_F(RunControl, ThePollerFiresInFrontOfOwnWindowsOnceAndStaysQuietAfterTheHoo
     EXPECT_EQ(sent(), (std::vector<EngineCommand>{{EngineCommand::Stop, 0}}));
 }
 
+TEST_F(RunControl, AShortcutTheHookHandledInFrontOfOwnWindowsIsSentOnce) {
+    const auto engine = make();
+    InputHooks hooks(engine);
+    ShortcutPoller poller(*engine);
+    platform.set_own_window_foreground(true);
+    poller.poll_once();
+    platform.set_key_down(121, true);
+    EXPECT_EQ(hooks.on_key({121, true, false, 0}), HookVerdict::Swallow);
+    for (int poll = 0; poll < 10; ++poll) {
+        platform.advance(15ms);
+        poller.poll_once();
+    }
+    platform.set_key_down(121, false);
+    hooks.on_key({121, false, false, 0});
+    poller.poll_once();
+    EXPECT_EQ(sent(), (std::vector<EngineCommand>{{EngineCommand::Stop, 0}}));
+}
+
 } // namespace
 } // namespace pentilay
