@@ -5,9 +5,9 @@
 // Keyboard: a press and a release of Q, which is no shortcut. With 1,000 key macros
 // "spread", they are bound to Ctrl, Alt, Shift or Win combinations of 250 keys, four of
 // them hold Q with a modifier that is not down; "on the key", every one of them holds
-// Q together with other keys that are not down, so each press looks at all 1,000 and
-// matches none (the worst the index can meet). Then the press passes and, while
-// recording, is recorded. Mouse: moves to a new position each time.
+// Q together with other keys that are not down, so all 1,000 are candidates of each
+// press and none matches (the look-up of key sets then decides). Then the press passes
+// and, while recording, is recorded. Mouse: moves to a new position each time.
 //
 // Each event is timed on its own; the counters are the median, the 99.9th percentile
 // and the worst time per event, in nanoseconds. Goal: median under 1 us and 99.9th

@@ -16,11 +16,18 @@ std::uint8_t modifier_bit(VirtualKey normalised) {
     return 0;
 }
 
-// From this many candidates on, a press builds the mask of down keys first.
-constexpr std::size_t kMaskFrom = 8;
+// From this many candidates on, a press looks key sets up instead.
+constexpr std::size_t kLookUpFrom = 8;
+// Key sets of up to this many distinct keys are looked up (one byte each in 64 bits).
+constexpr std::size_t kPackedKeys = 8;
+// With more distinct keys down than this, the press scans its candidates instead.
+constexpr std::size_t kMostDownForLookUp = 10;
 
-void set_bit(std::array<std::uint64_t, 4>& mask, VirtualKey key) {
-    if (key < 256) mask[key / 64] |= std::uint64_t{1} << (key % 64);
+// Distinct keys in ascending order, each 1 to 255, at most kPackedKeys of them.
+std::uint64_t pack_key_set(const VirtualKey* keys, std::size_t count) {
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < count; ++i) packed |= std::uint64_t{keys[i]} << (8 * i);
+    return packed;
 }
 
 } // namespace
@@ -36,15 +43,22 @@ KeyMacroIndex::KeyMacroIndex(const KeyMacros& key_macros) : enabled_(key_macros.
             entry.keys.push_back(normalised);
             entry.modifiers |= modifier_bit(normalised);
         }
-        KeyMask mask{};
-        for (const VirtualKey key : entry.keys) set_bit(mask, key);
-        key_masks_.push_back(mask);
         const auto id = static_cast<std::uint32_t>(entries_.size());
-        for (const VirtualKey key : normalized_key_set(entry.keys)) {
+        const KeyList set = normalized_key_set(entry.keys);
+        for (const VirtualKey key : set) {
             if (key < holding_.size()) holding_[key].push_back(id);
+        }
+        // A key the hook never reports (0, or 256 and above) can never be down: such a
+        // key macro never matches and needs no look-up entry.
+        const bool reportable = std::all_of(set.begin(), set.end(), [](VirtualKey k) { return k >= 1 && k <= 255; });
+        if (reportable && set.size() <= kPackedKeys) {
+            by_key_set_.emplace_back(pack_key_set(set.data(), set.size()), id);
+        } else if (reportable) {
+            wide_.push_back(id);
         }
         entries_.push_back(std::move(entry));
     }
+    std::sort(by_key_set_.begin(), by_key_set_.end());
 }
 
 std::optional<KeyMacroHit> KeyMacroIndex::match(VirtualKey key, KeyTables tables, const Platform& platform) const {
@@ -56,33 +70,64 @@ std::optional<KeyMacroHit> KeyMacroIndex::match(VirtualKey key, KeyTables tables
     for (const VirtualKey modifier : kCheckedModifiers) {
         if (modifier != pressed && modifier_down(tables, platform, modifier)) held |= modifier_bit(modifier);
     }
-    const std::vector<std::uint32_t>& candidates = holding_[pressed];
-    KeyMask down{};
-    const bool masked = candidates.size() >= kMaskFrom;
-    if (masked) {
-        for (std::size_t code = 0; code < tables.down.size(); ++code) {
-            if (tables.down[code].load() != 0) set_bit(down, normalize_vk(static_cast<VirtualKey>(code)));
-        }
-        set_bit(down, pressed);
-    }
     std::optional<KeyMacroHit> best;
     std::size_t best_count = 0;
-    for (const std::uint32_t id : candidates) {
-        if (masked) {
-            const KeyMask& keys = key_masks_[id];
-            if (((keys[0] & ~down[0]) | (keys[1] & ~down[1]) | (keys[2] & ~down[2]) | (keys[3] & ~down[3])) != 0) continue;
-        }
+    // Later entries win ties, whatever order they are looked at in.
+    const auto consider = [&](std::uint32_t id) {
         const Entry& entry = entries_[id];
-        if ((held & ~entry.modifiers) != 0) continue;
-        if (best && entry.count < best_count) continue;
+        if ((held & ~entry.modifiers) != 0) return;
+        if (best && (entry.count < best_count || (entry.count == best_count && id < best->index))) return;
         const bool others_held = std::all_of(entry.keys.begin(), entry.keys.end(), [&](VirtualKey other) {
             return other == pressed || modifier_down(tables, platform, other);
         });
-        if (!others_held) continue;
+        if (!others_held) return;
         best = KeyMacroHit{id, entry.pass_through};
         best_count = entry.count;
+    };
+    const std::vector<std::uint32_t>& candidates = holding_[pressed];
+    if (candidates.size() < kLookUpFrom || !look_up_key_sets(pressed, tables, consider)) {
+        for (const std::uint32_t id : candidates) consider(id);
     }
     return best;
+}
+
+template <typename Consider>
+bool KeyMacroIndex::look_up_key_sets(VirtualKey pressed, KeyTables tables, const Consider& consider) const {
+    // The other distinct keys down, normalised, ascending.
+    std::array<VirtualKey, kMostDownForLookUp> others{};
+    std::size_t count = 0;
+    for (std::size_t code = 1; code < tables.down.size(); ++code) {
+        if (tables.down[code].load() == 0) continue;
+        const VirtualKey key = normalize_vk(static_cast<VirtualKey>(code));
+        if (key == pressed || std::find(others.begin(), others.begin() + count, key) != others.begin() + count) continue;
+        if (count == others.size()) return false;
+        others[count++] = key;
+    }
+    std::sort(others.begin(), others.begin() + count);
+    // Every set of down keys that holds the pressed key, in ascending order.
+    std::array<VirtualKey, kMostDownForLookUp + 1> set{};
+    for (std::uint32_t chosen = 0; chosen < (1u << count); ++chosen) {
+        std::size_t size = 0;
+        bool placed = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((chosen & (1u << i)) == 0) continue;
+            if (!placed && others[i] > pressed) {
+                set[size++] = pressed;
+                placed = true;
+            }
+            set[size++] = others[i];
+        }
+        if (!placed) set[size++] = pressed;
+        if (size > kPackedKeys) continue; // such sets are in `wide_`
+        const std::uint64_t packed = pack_key_set(set.data(), size);
+        auto it = std::lower_bound(by_key_set_.begin(), by_key_set_.end(), std::pair<std::uint64_t, std::uint32_t>{packed, 0});
+        for (; it != by_key_set_.end() && it->first == packed; ++it) consider(it->second);
+    }
+    for (const std::uint32_t id : wide_) {
+        const Entry& entry = entries_[id];
+        if (std::find(entry.keys.begin(), entry.keys.end(), pressed) != entry.keys.end()) consider(id);
+    }
+    return true;
 }
 
 void publish_key_macro_index(KeyMacroSnapshot& snapshot, const KeyMacros& key_macros) {

@@ -13,8 +13,8 @@
 // its keys is held (`modifier_down`), and no Ctrl, Alt or Win is held that is not one
 // of its keys (Shift is not checked). The one with the most keys wins (repeats
 // counted); among equals the later one. The index keeps, per normalised key, the key
-// macros that hold it, so a press looks only at those, and with many of them first
-// compares their keys with the table's down keys as bit masks.
+// macros that hold it, so a press looks only at those, and with many of them looks up
+// the key sets that the keys down at that moment can form instead.
 
 #include "engine/key_codes.h"
 #include "engine/key_macro_snapshot.h"
@@ -45,11 +45,13 @@ public:
     std::optional<KeyMacroHit> match(VirtualKey key, KeyTables tables, const Platform& platform) const;
 
 private:
+    // Offers `consider` every entry whose key set the keys down now can form with the
+    // pressed key; false (nothing offered) when too many keys are down for that.
+    template <typename Consider>
+    bool look_up_key_sets(VirtualKey pressed, KeyTables tables, const Consider& consider) const;
+
     // The Ctrl, Alt and Win bits of a key set.
     using ModifierBits = std::uint8_t;
-
-    // One bit per normalised key below 256.
-    using KeyMask = std::array<std::uint64_t, 4>;
 
     struct Entry {
         std::vector<VirtualKey> keys; // normalised, repeats kept
@@ -60,10 +62,13 @@ private:
 
     bool enabled_ = false;
     std::vector<Entry> entries_; // in list order
-    // Per entry, its normalised keys: a press with many candidates first drops those
-    // whose keys are not all down in the hook's table (a necessary condition), four
-    // words per entry, before asking about the rest.
-    std::vector<KeyMask> key_masks_;
+    // For presses with many candidates: the entries by their key set (up to eight
+    // distinct keys, packed one byte each in ascending order), sorted. A key macro can
+    // match only when all its keys are down in the hook's table, so such a press looks
+    // up each set of down keys that holds the pressed key instead of every candidate.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> by_key_set_;
+    // Entries of more than eight distinct keys, in list order (always looked at).
+    std::vector<std::uint32_t> wide_;
     // For each normalised key below 256, the entries that hold it, in list order.
     std::array<std::vector<std::uint32_t>, 256> holding_{};
 };

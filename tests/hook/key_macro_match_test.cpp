@@ -69,6 +69,14 @@ TEST_F(KeyMacroMatching, ManyKeyMacrosOnOneKeyFindTheSameWinner) {
     EXPECT_EQ(index.match(49, tables(), platform), (KeyMacroHit{5, false}));
     hold({vk::right_alt, vk::left_ctrl}); // AltGr is no Ctrl, and Alt is foreign to all
     EXPECT_EQ(index.match(49, tables(), platform), std::nullopt);
+
+    key_macros.list.push_back(bound({49, 65, 66, 67, 68, 69, 70, 71, 72})); // 12: nine keys
+    const KeyMacroIndex wide(key_macros);
+    release_all();
+    hold({65, 66, 67, 68, 69, 70, 71, 72, 49});
+    EXPECT_EQ(wide.match(49, tables(), platform), (KeyMacroHit{12, false}));
+    hold({73, 74, 75}); // more keys down than the look-up takes: the plain scan decides
+    EXPECT_EQ(wide.match(49, tables(), platform), (KeyMacroHit{12, false}));
 }
 
 TEST_F(KeyMacroMatching, TheSwitchOffMatchesNothingAndPublishingSwapsTheIndex) {
