@@ -181,16 +181,9 @@ bool Win32Platform::is_window_shown_and_not_minimized(std::uintptr_t window) con
 }
 
 void Win32Platform::minimize_window(std::uintptr_t window) {
-    const HWND handle = reinterpret_cast<HWND>(window);
-    if (handle != nullptr) ShowWindow(handle, SW_MINIMIZE);
+    pentilay::minimize_window(reinterpret_cast<HWND>(window));
 }
 
-bool Win32Platform::is_own_window_foreground() const {
-    const HWND front = GetForegroundWindow();
-    if (front == nullptr) return false;
-    DWORD process = 0;
-    GetWindowThreadProcessId(front, &process);
-    return process == GetCurrentProcessId();
-}
+bool Win32Platform::is_own_window_foreground() const { return pentilay::is_own_window_foreground(); }
 
 } // namespace pentilay
