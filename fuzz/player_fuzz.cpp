@@ -62,6 +62,9 @@ public:
     std::optional<std::uint32_t> keyboard_speed() const override { return 31; }
     Result<void> open_path_or_address(std::string_view, std::string_view) override { return Failure{"no"}; }
     void show_and_focus_window(std::uintptr_t) override {}
+    bool is_window_shown_and_not_minimized(std::uintptr_t) const override { return false; }
+    void minimize_window(std::uintptr_t) override {}
+    bool is_own_window_foreground() const override { return false; }
 
     // Whether a key or button that the run pressed is still down.
     bool something_left_down() const {

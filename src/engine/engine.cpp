@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/key_names.h"
+#include "engine/key_tables.h"
 #include "lang/tr.h"
 
 #include <algorithm>
@@ -95,21 +96,8 @@ bool Engine::report_run_end(RunTicket ticket, std::string status_text) {
 }
 
 bool Engine::modifier_down(VirtualKey key) const {
-    std::vector<VirtualKey> codes;
-    switch (key) {
-    case vk::shift: codes = {vk::shift, vk::left_shift, vk::right_shift}; break;
-    case vk::ctrl:
-        if (key_down[vk::right_alt].load() != 0) codes = {vk::right_ctrl};
-        else codes = {vk::ctrl, vk::left_ctrl, vk::right_ctrl};
-        break;
-    case vk::alt: codes = {vk::alt, vk::left_alt, vk::right_alt}; break;
-    case vk::left_windows: codes = {vk::left_windows, vk::right_windows}; break;
-    default: codes = {key}; break; // a side-specific key or any other key: itself
-    }
-    return std::any_of(codes.begin(), codes.end(), [&](VirtualKey code) {
-        return code < key_down.size() && key_down[code].load() != 0 &&
-               (key_swallowed[code].load() != 0 || platform_.is_key_down(code));
-    });
+    // The keyboard hook asks this for every candidate key: no allocation, no lock.
+    return pentilay::modifier_down({key_down, key_swallowed}, platform_, key);
 }
 
 void Engine::begin_key_capture() {

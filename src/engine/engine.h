@@ -34,6 +34,8 @@
 
 #include "engine/command_queue.h"
 #include "engine/guarded.h"
+#include "engine/input_event.h"
+#include "engine/key_macro_snapshot.h"
 #include "engine/key_codes.h"
 #include "model/action.h"
 #include "model/key_macros.h"
@@ -155,6 +157,17 @@ public:
     std::atomic<bool> point_capture_armed{false};
     std::atomic<bool> follow_mouse{false};
     std::atomic<bool> numpad_seen{false};
+
+    // --- Recording, the run claim and the key-macro index -----------------------------
+    // (hook/run_control.h, hook/input_hooks.h)
+    // Input captured by the hook procedures while a recording runs.
+    Guarded<std::vector<InputEvent>> events;
+    // Idle, recording or playing (hook/run_control.h's RunClaim): one compare-and-swap
+    // claims a run, so two starts on two threads never both win.
+    std::atomic<std::uint8_t> run_claim{0};
+    // What the keyboard hook matches key presses against; republished on every change
+    // of `key_macros`.
+    KeyMacroSnapshot key_macro_index;
 
     // --- Operations --------------------------------------------------------------------
 

@@ -32,6 +32,11 @@ public:
         return Failure{"opening programs is a Windows service"};
     }
     void show_and_focus_window(std::uintptr_t) override {}
+
+    // --- Run control and the shortcut poller: the program's own windows --------
+    bool is_window_shown_and_not_minimized(std::uintptr_t) const override { return false; }
+    void minimize_window(std::uintptr_t) override {}
+    bool is_own_window_foreground() const override { return false; }
 };
 
 } // namespace pentilay

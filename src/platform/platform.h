@@ -86,6 +86,16 @@ public:
     // Restores the window when minimised, else shows it, then brings it to the front;
     // nothing for 0. `window` is a native window handle as an integer.
     virtual void show_and_focus_window(std::uintptr_t window) = 0;
+
+    // --- Run control and the shortcut poller: the program's own windows ------------
+    // Safe to call from any thread. `window` is a native window handle as an integer.
+
+    // The window is visible and not minimised; false for 0.
+    virtual bool is_window_shown_and_not_minimized(std::uintptr_t window) const = 0;
+    // Minimises the window; nothing for 0.
+    virtual void minimize_window(std::uintptr_t window) = 0;
+    // The window in front belongs to this process.
+    virtual bool is_own_window_foreground() const = 0;
 };
 
 } // namespace pentilay

@@ -173,4 +173,17 @@ void Win32Platform::show_and_focus_window(std::uintptr_t window) {
     pentilay::show_and_focus_window(reinterpret_cast<HWND>(window));
 }
 
+// --- Run control and the shortcut poller: the program's own windows ---------------
+
+bool Win32Platform::is_window_shown_and_not_minimized(std::uintptr_t window) const {
+    const HWND handle = reinterpret_cast<HWND>(window);
+    return handle != nullptr && IsWindowVisible(handle) && !IsIconic(handle);
+}
+
+void Win32Platform::minimize_window(std::uintptr_t window) {
+    pentilay::minimize_window(reinterpret_cast<HWND>(window));
+}
+
+bool Win32Platform::is_own_window_foreground() const { return pentilay::is_own_window_foreground(); }
+
 } // namespace pentilay

@@ -36,6 +36,11 @@ public:
     std::optional<std::uint32_t> keyboard_speed() const override;
     Result<void> open_path_or_address(std::string_view target, std::string_view arguments) override;
     void show_and_focus_window(std::uintptr_t window) override;
+
+    // --- Run control and the shortcut poller: the program's own windows --------
+    bool is_window_shown_and_not_minimized(std::uintptr_t window) const override;
+    void minimize_window(std::uintptr_t window) override;
+    bool is_own_window_foreground() const override;
 };
 
 } // namespace pentilay

@@ -46,6 +46,7 @@ void FakePlatform::reset() {
         windows_shown_.clear();
     }
     send_batches_ = 0;
+    reset_own_windows();
 }
 
 std::optional<ScreenCapture> FakePlatform::capture_screen() {
@@ -239,6 +240,35 @@ void FakePlatform::show_and_focus_window(std::uintptr_t window) {
 std::vector<std::uintptr_t> FakePlatform::windows_shown() const {
     std::lock_guard lock(player_mutex_);
     return windows_shown_;
+}
+
+// --- Run control and the shortcut poller: the program's own windows ---------------
+
+bool FakePlatform::is_window_shown_and_not_minimized(std::uintptr_t window) const {
+    return window != 0 && shown_window_.load() == window;
+}
+
+void FakePlatform::minimize_window(std::uintptr_t window) {
+    if (window == 0) return;
+    shown_window_.compare_exchange_strong(window, 0);
+    std::lock_guard lock(player_mutex_);
+    windows_minimized_.push_back(window);
+}
+
+void FakePlatform::set_window_shown(std::uintptr_t window, bool shown_and_not_minimized) {
+    shown_window_ = shown_and_not_minimized ? window : 0;
+}
+
+std::vector<std::uintptr_t> FakePlatform::windows_minimized() const {
+    std::lock_guard lock(player_mutex_);
+    return windows_minimized_;
+}
+
+void FakePlatform::reset_own_windows() {
+    shown_window_ = 0;
+    own_window_foreground_ = false;
+    std::lock_guard lock(player_mutex_);
+    windows_minimized_.clear();
 }
 
 } // namespace pentilay::testing

@@ -149,6 +149,24 @@ private:
     std::vector<OpenRequest> opens_;
     std::vector<std::uintptr_t> windows_shown_;
     std::atomic<long long> send_batches_{0};
+
+public:
+    // --- Run control and the shortcut poller: the program's own windows --------
+    // One main window a test can show; minimising it is recorded. No window of the
+    // process is in front until a test says so.
+    bool is_window_shown_and_not_minimized(std::uintptr_t window) const override;
+    void minimize_window(std::uintptr_t window) override;
+    bool is_own_window_foreground() const override { return own_window_foreground_.load(); }
+
+    void set_window_shown(std::uintptr_t window, bool shown_and_not_minimized);
+    void set_own_window_foreground(bool in_front) { own_window_foreground_ = in_front; }
+    std::vector<std::uintptr_t> windows_minimized() const;
+
+private:
+    void reset_own_windows();
+    std::atomic<std::uintptr_t> shown_window_{0};
+    std::atomic<bool> own_window_foreground_{false};
+    std::vector<std::uintptr_t> windows_minimized_; // under player_mutex_
 };
 
 } // namespace pentilay::testing
