@@ -2,6 +2,7 @@
 
 #include "platform/native_clock_platform.h"
 #include "player/player.h"
+#include "support/engine_fixture.h"
 #include "support/environment.h"
 #include "support/fake_platform.h"
 
@@ -17,22 +18,13 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FakePlatform;
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public testing::EngineFixture {
 protected:
-    void SetUp() override { platform.reset(); }
-
-    std::shared_ptr<Engine> make(State state = {}) {
-        auto created = Engine::create(platform, std::move(state));
-        receiver.emplace(std::move(created.commands));
-        return created.engine;
-    }
     // Counts the frames asked for, once a window context is stored.
     void count_repaints(Engine& engine) {
         engine.store_gui_context({[this] { ++repaints; }, nullptr});
     }
 
-    FakePlatform platform;
-    std::optional<CommandReceiver> receiver;
     int repaints = 0;
 };
 

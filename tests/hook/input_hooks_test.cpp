@@ -1,6 +1,6 @@
 #include "hook/input_hooks.h"
 
-#include "engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "hook/key_macro_match.h"
 #include "hook/run_control.h"
 

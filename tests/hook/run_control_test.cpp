@@ -1,6 +1,6 @@
 #include "hook/run_control.h"
 
-#include "engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "hook/input_hooks.h"
 #include "hook/shortcut_poller.h"
 
