@@ -14,11 +14,6 @@ exe=$build/windows/src/Pentilay.exe
 export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml,winemenubuilder.exe=d"}
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "run: creating the Wine prefix $WINEPREFIX"
-  wine wineboot -i >/dev/null 2>&1
-fi
-
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   for n in $(seq 60 99); do [ -e "/tmp/.X$n-lock" ] || break; done
   Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
@@ -28,6 +23,14 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   echo "run: no display found; Pentilay runs on the private display $DISPLAY."
   echo "     See it with:  DISPLAY=$DISPLAY import -window root shot.png   (or x11vnc -display $DISPLAY)"
+fi
+
+# The prefix is made on the display the program will use, and fully set up (wineserver
+# idle) before the program starts.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "run: creating the Wine prefix $WINEPREFIX"
+  wine wineboot -i >/dev/null 2>&1
+  wineserver -w
 fi
 
 echo "run: starting $exe"
