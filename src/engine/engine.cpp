@@ -10,13 +10,13 @@
 
 namespace pentilay {
 
-Engine::Created Engine::create(Platform& platform, State state) {
+Engine::Created Engine::create(Platform& platform, State state, DetectionDevices detection) {
     auto [sender, receiver] = make_command_queue();
-    auto engine = std::make_shared<Engine>(PrivateTag{}, platform, std::move(state), std::move(sender));
+    auto engine = std::make_shared<Engine>(PrivateTag{}, platform, std::move(state), std::move(sender), detection);
     return {std::move(engine), std::move(receiver)};
 }
 
-Engine::Engine(PrivateTag, Platform& platform, State state, CommandSender commands)
+Engine::Engine(PrivateTag, Platform& platform, State state, CommandSender commands, DetectionDevices detection)
     : hotkeys(state.settings.hotkeys),
       status(std::string(tr("Ready"))),
       last_move(LastMove{platform.now(), 0, 0}),
@@ -24,6 +24,7 @@ Engine::Engine(PrivateTag, Platform& platform, State state, CommandSender comman
       last_run_time(Duration::zero()),
       numpad_seen(state.settings.numpad_seen),
       platform_(platform),
+      detection_(detection),
       commands_(std::move(commands)) {
     settings.set(std::move(state.settings));
     actions.set(std::move(state.actions));

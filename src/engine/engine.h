@@ -86,6 +86,18 @@ struct RunTicket {
     std::uint64_t generation = 0;
 };
 
+class TextRecognizer;
+class AudioDevices;
+
+// What the player's detection waits look and listen through (ocr/text_recognizer.h,
+// audio/capture_stream.h). Either may be absent: a text wait then reports that no
+// recognition is available and a sound wait that there is no device. Both must
+// outlive the engine, as its platform does.
+struct DetectionDevices {
+    TextRecognizer* text_recognizer = nullptr;
+    AudioDevices* audio_devices = nullptr;
+};
+
 class Engine {
     struct PrivateTag {};
 
@@ -98,13 +110,14 @@ public:
     // Built from the loaded state: status "Ready", current action -1, the run-state
     // flags clear, the keypad flag as saved, a new command queue. `platform` must
     // outlive the engine (it lives until the process ends).
-    static Created create(Platform& platform, State state);
+    static Created create(Platform& platform, State state, DetectionDevices detection = {});
 
-    Engine(PrivateTag, Platform& platform, State state, CommandSender commands);
+    Engine(PrivateTag, Platform& platform, State state, CommandSender commands, DetectionDevices detection = {});
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     Platform& platform() const { return platform_; }
+    const DetectionDevices& detection() const { return detection_; }
 
     // --- Key tables (the keyboard hook writes them) ----------------------------------
     // Physical down state of each virtual key as the hook last saw it.
@@ -217,6 +230,7 @@ public:
 
 private:
     Platform& platform_;
+    DetectionDevices detection_;
     Guarded<CommandSender> commands_;
     Guarded<std::uint64_t> run_reports_{0}; // the newest run's generation
     Guarded<std::shared_ptr<const GuiContext>> gui_context_; // set once; copied out to call it

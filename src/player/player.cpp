@@ -77,6 +77,14 @@ Run::Run(Engine& engine, const ActionList& actions, PlaybackSettings settings)
             openers.pop_back();
         }
     }
+    pictures_.resize(actions.size());
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const auto* image = std::get_if<Action::Image>(&actions[i].value);
+        if (image == nullptr) continue;
+        pictures_[i].main = prepare_search_image(image->any_color, image->png);
+        for (const OtherImage& other : image->others)
+            pictures_[i].others.push_back(prepare_search_image(image->any_color, other.png));
+    }
 }
 
 Step Run::play_rounds() {

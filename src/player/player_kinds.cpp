@@ -277,20 +277,4 @@ Step Run::play_run(const Action::Run& run, std::size_t i) {
     return Step::go_on(i + 1);
 }
 
-// --- Detection waits --------------------------------------------------------------
-// The image, text and sound waits come with screen and sound detection; until then a
-// run that reaches one ends with a message instead of passing it over silently.
-
-Step Run::wait_for_image(const Action::Image&, std::size_t i) {
-    return Step::failed(trf("action {}: this wait is not available yet", {i + 1}));
-}
-
-Step Run::wait_for_text(const Action::FindText&, std::size_t i) {
-    return Step::failed(trf("action {}: this wait is not available yet", {i + 1}));
-}
-
-Step Run::wait_for_sound(const Action::Sound&, std::size_t i) {
-    return Step::failed(trf("action {}: this wait is not available yet", {i + 1}));
-}
-
 } // namespace pentilay::player_detail

@@ -24,6 +24,7 @@
 #include "model/action.h"
 #include "player/input_injection.h"
 #include "player/player.h"
+#include "vision/search_image.h"
 
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,18 @@ private:
     std::vector<VirtualKey> keys_;
 };
 
+// The pictures of one Image action, prepared once per run: its own and one per entry
+// of `others`, in list order; none where the stored text does not decode.
+struct PreparedPictures {
+    std::optional<SearchImage> main;
+    std::vector<std::optional<SearchImage>> others;
+};
+
+// The stored picture as a search image: none when it does not decode; gray and RGB
+// planes of its red, green, blue pixels, reduced to the brightest channel with
+// `any_color`.
+std::optional<SearchImage> prepare_search_image(bool any_color, std::string_view png);
+
 class Run {
 public:
     Run(Engine& engine, const ActionList& actions, PlaybackSettings settings);
@@ -87,10 +100,16 @@ private:
     Step play_loop_end(std::size_t i);
     Step play_run(const Action::Run& run, std::size_t i);
 
-    // The detection waits: where the image, text and sound waits go.
+    // The detection waits (player_waits.cpp). None of their time limits is scaled by
+    // the speed; each ends within one pause of a stop request.
     Step wait_for_image(const Action::Image& image, std::size_t i);
     Step wait_for_text(const Action::FindText& find, std::size_t i);
     Step wait_for_sound(const Action::Sound& sound, std::size_t i);
+    Step wait_for_sample(const Action::Sound& sound, std::size_t i, std::optional<Instant> deadline, bool& heard);
+    Step wait_for_level(const Action::Sound& sound, std::optional<Instant> deadline, bool& heard);
+    // An ExitLoop found at i: out of the nearest loop around it, its counter reset.
+    Step exit_loop(std::size_t i);
+    void act_at_point(OnFound on_found, std::int64_t x, std::int64_t y);
 
     void press_key(VirtualKey key);
     void release_key(VirtualKey key);
@@ -104,6 +123,7 @@ private:
     float hi_ = 1.0f;
     std::vector<std::optional<std::size_t>> partners_;
     std::vector<std::uint32_t> loop_counters_;
+    std::vector<PreparedPictures> pictures_; // one per action; empty but for Image
     std::string round_text_;
     HeldKeys held_keys_;
     HeldButtons held_buttons_;

@@ -3,6 +3,7 @@
 
 #include "player/player.h"
 
+#include "audio/capture_stream.h"
 #include "player/input_injection.h"
 #include "player/precise_timing.h"
 #include "support/fake_platform.h"
@@ -410,7 +411,7 @@ TEST_F(Player, HeldKeysAndButtonsAreReleasedInOneBatchOnEveryWayOut) {
         {"stop request", wait(10'000), "Playback stopped", 6},
         {"failed Run", Action{Action::Run{"x", ""}}, "Playback interrupted: cannot start x: refused", 6},
         {"detection error", Action{Action::Sound{}},
-         "Playback interrupted: action 5: this wait is not available yet", 6},
+         "Playback interrupted: " + no_device_error(SoundSource::Computer), 6},
     };
     for (const Row& row : rows) {
         SetUp();
@@ -488,11 +489,6 @@ TEST_F(Player, AnOlderRunsEndDoesNotOverwriteANewerRunsStart) {
     EXPECT_EQ(engine->last_run_time.get(), Duration::zero());
     EXPECT_TRUE(engine->run_started.get().has_value());
     EXPECT_FALSE(engine->playing.load());
-}
-
-TEST_F(Player, DetectionWaitsEndTheRunWithAMessageUntilTheyAreBuilt) {
-    play({scroll(1), Action{Action::Image{}}});
-    EXPECT_EQ(engine->status.get(), "Playback interrupted: action 2: this wait is not available yet");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "audio/audio_capture.h"
 #include "audio/sound_analyser.h"
 #include "audio/sound_fingerprint.h"
+#include "player/player.h"
+#include "win/detection_devices.h"
 #include "win/under_wine.h"
 #include "win/win32_platform.h"
 
@@ -175,6 +177,22 @@ TEST_F(CoreAudioSoundServer, MicrophoneRecordingIsFoundInTheLiveSound) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_GE(best, 0.9f) << "the sound plays once a second";
+
+    // The same recording as a run's Sound action: the player hears it through the
+    // system's devices and goes on (a time-out would stop the run with its text).
+    capture = Failure{"closed"}; // one capture at a time
+    const std::shared_ptr<Engine> engine = Engine::create(platform, State{}, windows_detection_devices()).engine;
+    Action::Sound wait;
+    wait.source = SoundSource::Microphone;
+    wait.specific = true;
+    wait.sample = encode_sound_sample(trimmed.value());
+    wait.match_level = 0.8f;
+    wait.timeout_ms = 8000;
+    wait.on_fail = OnFail::Stop;
+    engine->playing = true;
+    const RunTicket ticket = engine->announce_run("Playing…");
+    run_player(engine, {Action{wait}}, {}, RunOrigin::KeyMacro, ticket);
+    EXPECT_EQ(engine->status.get(), "Playback finished");
 }
 
 } // namespace

@@ -3,6 +3,13 @@
 
 #include "win/win32_platform.h"
 
+#include "audio/capture_stream.h"
+#include "player/player.h"
+#include "win/under_wine.h"
+#include "win/detection_devices.h"
+
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -40,6 +47,23 @@ TEST(Win32PlatformPlayer, ShowAndFocusRestoresAMinimisedWindowAndIgnoresNone) {
     platform.show_and_focus_window(reinterpret_cast<std::uintptr_t>(window));
     EXPECT_FALSE(IsIconic(window));
     DestroyWindow(window);
+}
+
+// The wiring start-up uses: a sound wait without a time limit, through the real sound
+// devices, ends the run with the no-device text where there is no sound server.
+using testing::running_under_wine;
+
+TEST(Win32PlatformPlayer, SoundWaitThroughTheSystemsDevicesReportsAMissingDevice) {
+    if (!running_under_wine()) GTEST_SKIP() << "this Windows may well have sound devices";
+    if (std::getenv("PENTILAY_TEST_SOUND_SERVER") != nullptr) GTEST_SKIP() << "a sound server is running";
+    static Win32Platform platform;
+    const std::shared_ptr<Engine> engine = Engine::create(platform, State{}, windows_detection_devices()).engine;
+    Action::Sound wait;
+    wait.level = 0.5f; // timeout_ms 0: no time limit
+    engine->playing = true;
+    const RunTicket ticket = engine->announce_run("Playing…");
+    run_player(engine, {Action{wait}}, {}, RunOrigin::KeyMacro, ticket);
+    EXPECT_EQ(engine->status.get(), "Playback interrupted: " + no_device_error(SoundSource::Computer));
 }
 
 } // namespace
