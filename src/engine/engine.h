@@ -81,6 +81,18 @@ struct LastMove {
     std::int32_t y = 0;
 };
 
+// The values of `Engine::run_claim`. hook/run_control.h claims and releases the runs;
+// `Engine::quit` claims `Ended` once no run holds it, after which no run starts.
+enum class RunClaim : std::uint8_t { Idle, Recording, Playing, Ended };
+
+// The parts of `Engine::quit` that belong to the layers above the engine, installed
+// at start-up (win/startup.cpp). Each runs on the quitting thread, so it must be safe
+// from any thread.
+enum class QuitStep : std::uint8_t {
+    StopRuns,   // ends a recording as the stop shortcut does (hook/run_control.h)
+    BeforeExit, // after the save: takes the notification-area icon away
+};
+
 // A run's place in the order of runs (see `Engine::announce_run`).
 struct RunTicket {
     std::uint64_t generation = 0;
@@ -175,8 +187,8 @@ public:
     // (hook/run_control.h, hook/input_hooks.h)
     // Input captured by the hook procedures while a recording runs.
     Guarded<std::vector<InputEvent>> events;
-    // Idle, recording or playing (hook/run_control.h's RunClaim): one compare-and-swap
-    // claims a run, so two starts on two threads never both win.
+    // A `RunClaim`: one compare-and-swap claims a run, so two starts on two threads
+    // never both win.
     std::atomic<std::uint8_t> run_claim{0};
     // What the keyboard hook matches key presses against; republished on every change
     // of `key_macros`.
@@ -223,10 +235,19 @@ public:
     // The state of the live values: the five values copied under their locks, taken in
     // the lock order and all held together, then released before anything else.
     State snapshot() const;
-    // Raises the stop request, saves the state as the final save, and ends the
-    // process at once with exit code 0, without waiting for other threads and
-    // without running static destructors. Any thread.
+    // Ends the program, from any thread:
+    //   raise the stop request and run the StopRuns step, until the run claim is won
+    //     for `Ended` (a run being stopped gives it back once the player has released
+    //     every key and button it held) or kQuitRunWait has passed
+    //   save the state as the final save
+    //   the BeforeExit step
+    //   end the process with exit code 0, without waiting for other threads and
+    //     without running static destructors
     [[noreturn]] void quit();
+    // Replaces the step; an empty function removes it.
+    void set_quit_step(QuitStep step, std::function<void()> action);
+    // How long `quit` waits for a run to end before it saves and exits regardless.
+    static constexpr Duration kQuitRunWait = std::chrono::seconds(3);
 
 private:
     Platform& platform_;
@@ -234,6 +255,9 @@ private:
     Guarded<CommandSender> commands_;
     Guarded<std::uint64_t> run_reports_{0}; // the newest run's generation
     Guarded<std::shared_ptr<const GuiContext>> gui_context_; // set once; copied out to call it
+    using QuitAction = std::shared_ptr<const std::function<void()>>;
+    Guarded<std::array<QuitAction, 2>> quit_steps_; // copied out to call them
+    void run_quit_step(QuitStep step) const;
 };
 
 } // namespace pentilay

@@ -26,9 +26,6 @@
 
 namespace pentilay {
 
-// The values of `Engine::run_claim`.
-enum class RunClaim : std::uint8_t { Idle, Recording, Playing };
-
 // Answers whether this call claimed `wanted` (only from Idle).
 bool claim_run(Engine& engine, RunClaim wanted);
 void release_run(Engine& engine, RunClaim held);
