@@ -26,17 +26,22 @@ std::int64_t magnitude(std::int32_t value) { return std::llabs(static_cast<std::
 // "{:.0} %" of a 0-to-1 fraction.
 std::string percent(float fraction) { return format_fixed(static_cast<double>(fraction) * 100.0, 0) + " %"; }
 
+// "{} — {}": what was done, then how.
+std::string with_detail(const std::string& text, std::string_view detail) {
+    return fill_placeholders("{} — {}", {text, detail});
+}
+
+std::string held_text(std::uint32_t hold_ms) { return trf("held {}", {format_duration_ms(hold_ms)}); }
+
 std::string click_summary(const Action::Click& click) {
     std::string text(mouse_button_name(click.button));
     switch (click.mode) {
     case ClickMode::Click:
-        if (click.hold_ms != 0) {
-            text = fill_placeholders("{} — {}", {text, trf("held {}", {format_duration_ms(click.hold_ms)})});
-        }
+        if (click.hold_ms != 0) text = with_detail(text, held_text(click.hold_ms));
         break;
-    case ClickMode::Double: text = fill_placeholders("{} — {}", {text, tr("double click")}); break;
-    case ClickMode::Press: text = fill_placeholders("{} — {}", {text, tr("pressed")}); break;
-    case ClickMode::Release: text = fill_placeholders("{} — {}", {text, tr("released")}); break;
+    case ClickMode::Double: text = with_detail(text, tr("double click")); break;
+    case ClickMode::Press: text = with_detail(text, tr("pressed")); break;
+    case ClickMode::Release: text = with_detail(text, tr("released")); break;
     }
     if (click.pos) text = fill_placeholders("{} ({}, {})", {text, click.pos->x, click.pos->y});
     return text;
@@ -78,12 +83,10 @@ std::string key_summary(const Action::Key& key, const Platform& platform) {
     if (key.keys.empty()) text = tr("(no key)");
     switch (key.mode) {
     case KeyMode::Tap:
-        if (key.hold_ms != 0) {
-            text = fill_placeholders("{} — {}", {text, trf("held {}", {format_duration_ms(key.hold_ms)})});
-        }
+        if (key.hold_ms != 0) text = with_detail(text, held_text(key.hold_ms));
         break;
-    case KeyMode::Press: text = fill_placeholders("{} — {}", {text, tr("pressed")}); break;
-    case KeyMode::Release: text = fill_placeholders("{} — {}", {text, tr("released")}); break;
+    case KeyMode::Press: text = with_detail(text, tr("pressed")); break;
+    case KeyMode::Release: text = with_detail(text, tr("released")); break;
     }
     return text;
 }

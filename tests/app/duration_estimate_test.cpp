@@ -1,5 +1,7 @@
 #include "app/duration_estimate.h"
 
+#include "support/action_builders.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -10,14 +12,10 @@ namespace {
 constexpr std::uint64_t max_ms = std::numeric_limits<std::uint64_t>::max();
 constexpr std::size_t to_end = std::numeric_limits<std::size_t>::max();
 
-Action loop(std::uint32_t count) { return {Action::LoopStart{count}}; }
-Action end() { return {Action::LoopEnd{}}; }
-Action wait(std::uint64_t ms, std::uint64_t random_ms = 0) { return {Action::Wait{ms, random_ms}}; }
-Action image(OnFound on_found) {
-    Action::Image image;
-    image.on_found = on_found;
-    return {image};
-}
+using testing::end;
+using testing::image;
+using testing::loop;
+using testing::wait;
 
 DurationEstimate exact(std::uint64_t ms) { return {ms, DurationKind::Exact}; }
 DurationEstimate approximately(std::uint64_t ms) { return {ms, DurationKind::Approximate}; }

@@ -1,23 +1,17 @@
 #include "app/table_layout.h"
 
+#include "support/action_builders.h"
+
 #include <gtest/gtest.h>
 
 namespace pentilay {
 namespace {
 
-Action loop(std::uint32_t count) { return {Action::LoopStart{count}}; }
-Action end() { return {Action::LoopEnd{}}; }
-Action wait(std::uint64_t ms) { return {Action::Wait{ms, 0}}; }
-Action image(OnFound on_found) {
-    Action::Image image;
-    image.on_found = on_found;
-    return {image};
-}
-Action find_text(OnFound on_found) {
-    Action::FindText find;
-    find.on_found = on_found;
-    return {find};
-}
+using testing::end;
+using testing::find_text;
+using testing::image;
+using testing::loop;
+using testing::wait;
 
 TEST(RowDepths, AnEndStepsOutBeforeItsRowAndAnOpenerStepsInAfter) {
     struct Row {
