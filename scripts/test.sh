@@ -88,7 +88,11 @@ PY
   if [ "$rc" -eq 0 ] && [ -z "$errors" ]; then passed=$((passed + 1)); echo "   ok    $name"
   else
     failed=$((failed + 1)); echo "   FAIL  $name (exit code $rc)"
-    if [ -n "$errors" ]; then sed 's/^/      /' <<<"$errors"; else tail -n 20 "$b.log"; fi
+    if [ -z "$errors" ]; then tail -n 20 "$b.log"
+    else
+      head -n 5 <<<"$errors" | sed 's/^/      /'
+      [ "$(wc -l <<<"$errors")" -le 5 ] || echo "      ... $(( $(wc -l <<<"$errors") - 5 )) more (report: $b.json)"
+    fi
   fi
 done
 
