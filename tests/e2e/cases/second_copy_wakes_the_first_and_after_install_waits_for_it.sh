@@ -4,16 +4,15 @@
 # still runs takes over once that one has ended (the Quit event, set by another
 # process), within its 5 s, and opens its own window.
 source "$(dirname "$0")/../lib.sh"
-trap 'e2e_stop_programs; rm -rf "$data"' EXIT
+source "$(dirname "$0")/../program_lib.sh"
+trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
-programs=$(dirname "$PENTILAY_TESTS_EXE")/e2e/programs
-data=$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Pentilay
-rm -rf "$data"
+pentilay_data_seed
 
 visible_window() { xdotool search --onlyvisible --name '^Pentilay$' 2>/dev/null | head -n 1; }
 window_shows() { e2e_wait_window Pentilay 10 >/dev/null; }
 quit_and_wait() { # name
-  wine "$programs/set_event.exe" 'Local\PentilayQuit'
+  pentilay_quit_event
   local code
   code=$(e2e_wait_exit "$1" 15) || { e2e_log "$1 did not end on the Quit event"; return 1; }
   test "$code" = 0

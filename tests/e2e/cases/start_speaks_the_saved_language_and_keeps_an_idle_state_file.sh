@@ -4,12 +4,11 @@
 # that changes nothing leaves state.json exactly as it was, even after the Quit event
 # (which another process sets) has saved and ended the program with code 0.
 source "$(dirname "$0")/../lib.sh"
-trap 'e2e_stop_programs; rm -rf "$data"' EXIT
+source "$(dirname "$0")/../program_lib.sh"
+trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
-programs=$(dirname "$PENTILAY_TESTS_EXE")/e2e/programs
-data=$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Pentilay
-rm -rf "$data" && mkdir -p "$data"
-printf '\xEF\xBB\xBF{"settings":{"language":"de"},"key_macros":{"enabled":true,"list":[{"vk":76,"name":"Old","actions":[{"type":"Wait","ms":5}]}]}}' >"$data/state.json"
+data=$pentilay_data
+pentilay_data_seed "$(printf '\xEF\xBB\xBF{"settings":{"language":"de"},"key_macros":{"enabled":true,"list":[{"vk":76,"name":"Old","actions":[{"type":"Wait","ms":5}]}]}}')"
 cp "$data/state.json" "$E2E_OUT/seeded-state.json"
 
 e2e_start pentilay "$PENTILAY_EXE"
@@ -19,7 +18,7 @@ e2e_check "and is the built-in pack, byte for byte" cmp "$data/languages/de.json
 
 sleep 3 # idle: longer than the autosave's period
 e2e_check "the idle program has not touched state.json" cmp "$data/state.json" "$E2E_OUT/seeded-state.json"
-wine "$programs/set_event.exe" 'Local\PentilayQuit'
+pentilay_quit_event
 e2e_check "the Quit event was there to set" test $? = 0
 code=$(e2e_wait_exit pentilay 15) || { e2e_log "Pentilay.exe did not end on the Quit event"; exit 1; }
 e2e_check "it ended with code 0 (got $code)" test "$code" = 0

@@ -4,9 +4,10 @@
 # releasing it shows the window; the right button opens the menu, and "Quit Pentilay"
 # ends the program with code 0 and takes the icon away.
 source "$(dirname "$0")/../lib.sh"
-trap e2e_stop_programs EXIT
+source "$(dirname "$0")/../program_lib.sh"
+trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
-programs=$(dirname "$PENTILAY_TESTS_EXE")/e2e/programs
+pentilay_data_seed
 code_file=$E2E_OUT/tray-pentilay.rc
 rm -f "$code_file"
 desktop=pentilay-tray
