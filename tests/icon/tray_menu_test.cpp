@@ -1,5 +1,6 @@
 #include "icon/tray_menu.h"
 
+#include "icon/fake_tray_commands.h"
 #include "lang/languages.h"
 #include "support/engine_fixture.h"
 #include "support/environment.h"
@@ -15,15 +16,7 @@
 namespace pentilay {
 namespace {
 
-// Records what the icon asked for, as calls in order.
-class FakeTrayCommands final : public TrayCommands {
-public:
-    void show_window() override { calls.push_back("show"); }
-    void send_command(EngineCommand command) override { calls.push_back("command " + std::to_string(command.code)); }
-    void quit() override { calls.push_back("quit"); }
-    std::vector<std::string> calls;
-};
-
+using testing::FakeTrayCommands;
 using Calls = std::vector<std::string>;
 
 TEST(TrayMenu, HasTheFiveItemsInOrderWithSeparatorsAndIdsOfTheirOwn) {

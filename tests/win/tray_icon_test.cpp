@@ -1,5 +1,6 @@
 #include "win/tray_icon.h"
 
+#include "icon/fake_tray_commands.h"
 #include "win/shell.h"
 #include "win/win32_platform.h"
 
@@ -13,33 +14,20 @@
 namespace pentilay {
 namespace {
 
-class FakeTrayCommands final : public TrayCommands {
-public:
-    void show_window() override { calls.push_back("show"); }
-    void send_command(EngineCommand command) override { calls.push_back("command " + std::to_string(command.code)); }
-    void quit() override { calls.push_back("quit"); }
-    std::vector<std::string> calls;
-};
+using testing::FakeTrayCommands;
 
-// Whether the notification area holds the icon of `window`: only an existing icon can
-// be modified.
-bool in_notification_area(HWND window) {
+// Talks to the notification area about the icon of `window`.
+BOOL notify(DWORD message, HWND window) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
     data.hWnd = window;
     data.uID = TrayIcon::kIconId;
-    data.uFlags = NIF_TIP;
-    wcscpy(data.szTip, L"Pentilay");
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+    return Shell_NotifyIconW(message, &data);
 }
 
-void delete_behind_its_back(HWND window) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof(data);
-    data.hWnd = window;
-    data.uID = TrayIcon::kIconId;
-    Shell_NotifyIconW(NIM_DELETE, &data);
-}
+// Only an icon that exists can be modified.
+bool in_notification_area(HWND window) { return notify(NIM_MODIFY, window) != FALSE; }
+void delete_behind_its_back(HWND window) { notify(NIM_DELETE, window); }
 
 void click(HWND window, UINT mouse_message) {
     SendMessageW(window, TrayIcon::kCallbackMessage, TrayIcon::kIconId, mouse_message);
