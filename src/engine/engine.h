@@ -29,7 +29,7 @@
 //   any thread     set_status, request_repaint, show_window, stop_hint, quit, send_command
 //   run control    announce_run (right after claiming `playing`), mark_start
 //   the player     report_run_end, mark_elapsed (through it), set_status
-//   App::new       store_gui_context, main_window
+//   start-up       set_quit_step, main_window, store_gui_context (win/startup.cpp)
 //   hook, poller   modifier_down; editors begin_key_capture
 
 #include "engine/command_queue.h"
@@ -59,7 +59,7 @@ namespace pentilay {
 
 // What lets any thread ask the main window for a frame: the window's repaint
 // scheduler behind a function (so that this module does not depend on the window's),
-// and the GUI toolkit's context. Stored once by App::new:
+// and the GUI toolkit's context. Stored once by start-up, before the App is made:
 //   engine.store_gui_context({[scheduler] { scheduler->request_repaint(); }, ImGui::GetCurrentContext()});
 // where `scheduler` is the window's std::shared_ptr<RepaintScheduler>.
 struct GuiContext {
@@ -200,7 +200,7 @@ public:
     void set_status(std::string text);
     // A frame at once, once the window has stored its GUI context; nothing before.
     void request_repaint();
-    // Set once, by App::new before the first frame; later calls change nothing.
+    // Set once, by start-up before the first frame; later calls change nothing.
     void store_gui_context(GuiContext context);
     // Restores and raises the main window (nothing while its handle is 0), then asks
     // for a frame. Any thread.
