@@ -27,7 +27,7 @@ enum class FontSource {
 
 inline std::filesystem::path source_font_file(FontSource source) {
 #ifdef _WIN32
-    const std::filesystem::path folder = fonts_folder();
+    static const std::filesystem::path folder = fonts_folder(); // before any test moves WINDIR
     switch (source) {
     case FontSource::SansBold: return folder / "seguisb.ttf";
     case FontSource::Mono: return folder / "consola.ttf";
@@ -61,7 +61,8 @@ public:
         case FontSource::Truncated: write_bytes(file, read_bytes(source_font_file(FontSource::Sans)).substr(0, 2048)); return;
         case FontSource::Sans: case FontSource::SansBold: case FontSource::Mono: case FontSource::Cjk: break;
         }
-        std::filesystem::copy_file(source_font_file(source), file, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(file); // MinGW's copy_file refuses to overwrite
+        std::filesystem::copy_file(source_font_file(source), file);
     }
 
     // Every file the program looks for: the Latin ones and the three CJK ones.
