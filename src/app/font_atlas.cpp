@@ -28,19 +28,22 @@ namespace pentilay {
 namespace {
 
 // The sizes, in points, that the window draws each family at (its text styles, labels,
-// titles and headings); other sizes take the nearest.
-constexpr float proportional_points[] = {11, 12, 13, 14, 15, 16};
-constexpr float bold_points[] = {14, 15, 16};
-constexpr float monospace_points[] = {13};
+// titles and headings); other sizes take the nearest. The proportional ones come first:
+// a family at the size of a proportional font takes its CJK glyphs from it instead of
+// rasterising them again (the same CJK files at the same size).
+struct BakedSize {
+    FontFamily family;
+    float points;
+};
+constexpr BakedSize baked_sizes[] = {
+    {FontFamily::Proportional, 11}, {FontFamily::Proportional, 12}, {FontFamily::Proportional, 13},
+    {FontFamily::Proportional, 14}, {FontFamily::Proportional, 15}, {FontFamily::Bold, 13},
+    {FontFamily::Bold, 14},         {FontFamily::Bold, 15},         {FontFamily::Bold, 16},
+    {FontFamily::Bold, 22},         {FontFamily::Monospace, 13},
+};
 constexpr float default_points = 14; // body text
 
-struct FamilySizes {
-    FontFamily family;
-    std::span<const float> points;
-};
-constexpr std::array<FamilySizes, 3> family_sizes{{{FontFamily::Proportional, proportional_points},
-                                                   {FontFamily::Bold, bold_points},
-                                                   {FontFamily::Monospace, monospace_points}}};
+bool is_cjk_font(std::string_view name) { return name.starts_with("cjk-"); }
 
 // Always baked: Latin-1, the common punctuation (dashes, quotes, ellipsis, guillemets),
 // the replacement character and an empty box for characters no font has.
@@ -52,6 +55,11 @@ constexpr std::u16string_view drawn_symbols = u"●▶■♪⏎✔✖⚠✚←�
 constexpr char16_t replacement_character = 0xFFFD;
 constexpr char16_t empty_box = 0x25A1;
 constexpr char16_t ellipsis = 0x2026;
+
+// At most this many characters seen in text are baked besides the language's: with them
+// the atlas stays within 4096 x 4096 pixels at twice the normal DPI, and a bake within a
+// quarter of a second. Characters seen beyond them show as the replacement glyph.
+constexpr std::size_t most_seen_characters = 2000;
 
 constexpr ImGuiID hook_owner = 0x666F6E74; // marks this file's hooks on a context
 
@@ -72,6 +80,7 @@ struct ContextFonts {
     bool installed = false;
 
     GlyphBits seen;     // reported by note_text_seen, kept for the context's life
+    std::size_t seen_count = 0;
     GlyphBits language; // the current language's texts
     std::string_view language_texts;
     bool language_read = false;
@@ -164,14 +173,17 @@ ImFont* add_builtin_font(ImFontAtlas& atlas, float pixels, const ImWchar* ranges
     return atlas.AddFontDefault(&config);
 }
 
+enum class CjkFonts { Baked, FromTwin };
+
 // Adds one family at one size: its fonts in order, each later one filling in only the
 // characters the earlier ones lack.
-ImFont* add_family(ImFontAtlas& atlas, const ContextFonts& fonts, FontFamily family, float points) {
+ImFont* add_family(ImFontAtlas& atlas, const ContextFonts& fonts, FontFamily family, float points, CjkFonts cjk) {
     const float pixels = points * fonts.scale;
     const std::vector<std::string>& names = family_list(fonts.current, family);
     ImFont* font = nullptr;
     if (!has_text_face(names)) font = add_builtin_font(atlas, pixels, fonts.ranges.Data);
     for (const std::string& name : names) {
+        if (cjk == CjkFonts::FromTwin && is_cjk_font(name)) continue;
         const auto found = fonts.current.data.find(name);
         if (found == fonts.current.data.end() || !found->second.bytes || found->second.bytes->empty()) continue;
         const NamedFontData& data = found->second;
@@ -183,7 +195,7 @@ ImFont* add_family(ImFontAtlas& atlas, const ContextFonts& fonts, FontFamily fam
         config.SizePixels = pixels * data.tweak.scale;
         config.GlyphOffset.y = std::round(data.tweak.offset_fraction * pixels + data.tweak.offset_fixed * fonts.scale);
         // Ideographs are dense and many: no horizontal oversampling keeps the atlas small.
-        config.OversampleH = name.starts_with("cjk-") ? 1 : 2;
+        config.OversampleH = is_cjk_font(name) ? 1 : 2;
         config.OversampleV = 1;
         config.GlyphRanges = fonts.ranges.Data;
         config.MergeMode = font != nullptr;
@@ -222,6 +234,26 @@ void choose_fallbacks(ImFont& font) {
     if (changed) font.BuildLookupTable();
 }
 
+// The proportional font baked at `points`, whose CJK glyphs a family of that size shares.
+ImFont* proportional_twin(const ContextFonts& fonts, float points) {
+    for (const BakedFont& baked : fonts.fonts)
+        if (baked.family == FontFamily::Proportional && baked.points == points) return baked.font;
+    return nullptr;
+}
+
+// Gives `font` every glyph of `twin` that it lacks: the CJK glyphs it left out, at the
+// same place in the texture, moved to its own baseline.
+void share_glyphs(ImFont& font, const ImFont& twin) {
+    const float lower = std::round(font.Ascent) - std::round(twin.Ascent);
+    for (const ImFontGlyph& glyph : twin.Glyphs) {
+        const auto codepoint = static_cast<ImWchar>(glyph.Codepoint);
+        if (codepoint == '\t' || font.FindGlyphNoFallback(codepoint)) continue;
+        font.AddGlyph(nullptr, codepoint, glyph.X0, glyph.Y0 + lower, glyph.X1, glyph.Y1 + lower, glyph.U0, glyph.V0,
+                      glyph.U1, glyph.V1, glyph.AdvanceX);
+    }
+    font.BuildLookupTable();
+}
+
 void bake(ContextFonts& fonts) {
     ImFontAtlas& atlas = *fonts.context->IO.Fonts;
     const GlyphBits wanted = wanted_glyphs(fonts);
@@ -229,19 +261,24 @@ void bake(ContextFonts& fonts) {
 
     atlas.Clear();
     fonts.fonts.clear();
-    for (const FamilySizes& sizes : family_sizes)
-        for (const float points : sizes.points)
-            fonts.fonts.push_back({sizes.family, points, add_family(atlas, fonts, sizes.family, points)});
+    std::vector<std::pair<ImFont*, float>> sharing; // fonts that take CJK glyphs from their twin
+    for (const BakedSize& size : baked_sizes) {
+        const bool twin = size.family != FontFamily::Proportional && proportional_twin(fonts, size.points);
+        ImFont* font = add_family(atlas, fonts, size.family, size.points, twin ? CjkFonts::FromTwin : CjkFonts::Baked);
+        fonts.fonts.push_back({size.family, size.points, font});
+        if (twin) sharing.emplace_back(font, size.points);
+    }
     const bool built = atlas.Build();
     take_back_font_data(atlas, fonts.current);
 
-    if (!built) { // a font the checks let through still failed: the built-in font draws everything
+    if (built) {
+        for (const auto& [font, points] : sharing) share_glyphs(*font, *proportional_twin(fonts, points));
+    } else { // a font the checks let through still failed: the built-in font draws everything
         atlas.Clear();
         fonts.fonts.clear();
-        for (const FamilySizes& sizes : family_sizes)
-            for (const float points : sizes.points)
-                fonts.fonts.push_back(
-                    {sizes.family, points, add_builtin_font(atlas, points * fonts.scale, fonts.ranges.Data)});
+        for (const BakedSize& size : baked_sizes)
+            fonts.fonts.push_back(
+                {size.family, size.points, add_builtin_font(atlas, size.points * fonts.scale, fonts.ranges.Data)});
         atlas.Build();
     }
     for (ImFont* font : atlas.Fonts) choose_fallbacks(*font);
@@ -333,8 +370,10 @@ void note_text_seen(std::string_view utf8) {
     ContextFonts* fonts = find_fonts(ImGui::GetCurrentContext());
     if (!fonts) return;
     for_each_codepoint(utf8, [fonts](unsigned int codepoint) {
-        if (fonts->seen.test(codepoint)) return;
+        if (fonts->seen.test(codepoint) || base_glyphs().test(codepoint)) return; // always baked
+        if (fonts->seen_count == most_seen_characters) return;
         fonts->seen.set(codepoint);
+        ++fonts->seen_count;
         if (!fonts->baked.test(codepoint)) fonts->rebuild_due = true;
     });
 }

@@ -124,7 +124,7 @@ TEST_F(FontAtlas, FamiliesAreBakedAtTheirSizesWithTheirFirstFont) {
     const Row rows[] = {
         {FontFamily::Proportional, 14, 14, "segoe "}, {FontFamily::Proportional, 11, 11, "segoe "},
         {FontFamily::Proportional, 12.4f, 12, "segoe "}, {FontFamily::Bold, 16, 16, "segoe-sb "},
-        {FontFamily::Bold, 15, 15, "segoe-sb "},     {FontFamily::Bold, 40, 16, "segoe-sb "},
+        {FontFamily::Bold, 15, 15, "segoe-sb "},     {FontFamily::Bold, 40, 22, "segoe-sb "},
         {FontFamily::Monospace, 13, 13, "consolas "}, {FontFamily::Monospace, 9, 13, "consolas "},
     };
     for (const Row& row : rows) {
@@ -230,22 +230,48 @@ TEST_F(FontAtlas, CharactersNoFontHasAskForOneBakeOnly) {
     EXPECT_EQ(font->FindGlyph(static_cast<ImWchar>(0x6771))->Codepoint, 0xFFFDu);
 }
 
-TEST_F(FontAtlas, CjkGlyphsSitLowerByTheirTweak) {
+// Pasting a whole book must not grow the atlas past what the graphics card takes.
+TEST_F(FontAtlas, CharactersSeenInTextAreBakedUpToALimit) {
+    FakeFontsFolder folder;
+    folder.add("segoeui.ttf", FontSource::Sans); // no ideographs: quick to bake
+    install(folder, {});
+    std::string many;
+    char utf8[5];
+    for (unsigned int c = 0x4E00; c < 0x4E00 + 2000; ++c) many += ImTextCharToUtf8(utf8, c);
+    note_text_seen(many);
+    EXPECT_TRUE(prepare_fonts_for_frame(context_));
+    note_text_seen("鿐 Жж");
+    EXPECT_FALSE(font_rebuild_due(context_));
+    note_text_seen(many); // the ones already seen ask for nothing
+    EXPECT_FALSE(font_rebuild_due(context_));
+}
+
+TEST_F(FontAtlas, CjkGlyphsSitLowerByTheirTweakInEveryFamily) {
     FakeFontsFolder folder;
     folder.add_all();
     FontSet set = build_font_set(folder.folder(), Names{"zh"});
     install_font_set(context_, set);
     note_text_seen("中");
     prepare_fonts_for_frame(context_);
-    const float lowered = ui_font(FontFamily::Proportional, 16)->FindGlyphNoFallback(0x4E2D)->Y0; // 中
+    // Where the glyph's top sits below the font's baseline-to-top line.
+    const auto top = [](FontFamily family, float points) {
+        const ImFont* font = ui_font(family, points);
+        return font->FindGlyphNoFallback(0x4E2D)->Y0 - std::round(font->Ascent);
+    };
+    const float proportional = top(FontFamily::Proportional, 14);
+    const float bold = top(FontFamily::Bold, 14);       // shares the proportional font's glyphs
+    const float monospace = top(FontFamily::Monospace, 13);
+    const float bold_large = top(FontFamily::Bold, 22); // rasterises its own
 
     set.data.at("cjk-zh").tweak = FontTweak{};
     install_font_set(context_, set);
     prepare_fonts_for_frame(context_);
-    const float plain = ui_font(FontFamily::Proportional, 16)->FindGlyphNoFallback(0x4E2D)->Y0;
-    EXPECT_EQ(lowered - plain, std::round(0.12f * 16)); // whole pixels keep the glyphs sharp
-    // Latin glyphs come from the first font and are not moved.
-    EXPECT_TRUE(font_name(ui_font(FontFamily::Proportional, 16)).starts_with("segoe "));
+    // Whole pixels keep the glyphs sharp.
+    EXPECT_EQ(proportional - top(FontFamily::Proportional, 14), std::round(0.12f * 14));
+    EXPECT_EQ(bold - top(FontFamily::Bold, 14), std::round(0.12f * 14));
+    EXPECT_EQ(monospace - top(FontFamily::Monospace, 13), std::round(0.12f * 13));
+    EXPECT_EQ(bold_large - top(FontFamily::Bold, 22), std::round(0.12f * 22));
+    EXPECT_EQ(bold, proportional);
 }
 
 TEST_F(FontAtlas, WithoutATextFaceTheBuiltInFontDrawsText) {
