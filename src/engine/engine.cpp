@@ -145,6 +145,7 @@ void Engine::quit() {
     // it, and none starts after it.
     save_state(snapshot(), SaveKind::Final);
     run_quit_step(QuitStep::BeforeExit);
+    run_quit_step(QuitStep::EndProcess);
     // _Exit ends the process here without running static destructors or atexit
     // handlers, which other threads (the player, the hooks, the controller) may still
     // be using; the state file is already flushed and renamed. quick_exit would do the
@@ -156,12 +157,12 @@ void Engine::quit() {
 void Engine::set_quit_step(QuitStep step, std::function<void()> action) {
     QuitAction stored = action ? std::make_shared<const std::function<void()>>(std::move(action)) : nullptr;
     quit_steps_.with_locked(
-        [&](std::array<QuitAction, 2>& steps) { steps[static_cast<std::size_t>(step)] = std::move(stored); });
+        [&](std::array<QuitAction, 3>& steps) { steps[static_cast<std::size_t>(step)] = std::move(stored); });
 }
 
 void Engine::run_quit_step(QuitStep step) const {
     const QuitAction action = quit_steps_.with_locked(
-        [&](const std::array<QuitAction, 2>& steps) { return steps[static_cast<std::size_t>(step)]; });
+        [&](const std::array<QuitAction, 3>& steps) { return steps[static_cast<std::size_t>(step)]; });
     if (action) (*action)();
 }
 

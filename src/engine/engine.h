@@ -91,6 +91,8 @@ enum class RunClaim : std::uint8_t { Idle, Recording, Playing, Ended };
 enum class QuitStep : std::uint8_t {
     StopRuns,   // ends a recording as the stop shortcut does (hook/run_control.h)
     BeforeExit, // after the save: takes the notification-area icon away
+    EndProcess, // ends the process with exit code 0 and does not return (the system's
+                // own immediate end); without it, std::_Exit(0)
 };
 
 // A run's place in the order of runs (see `Engine::announce_run`).
@@ -241,8 +243,8 @@ public:
     //     every key and button it held) or kQuitRunWait has passed
     //   save the state as the final save
     //   the BeforeExit step
-    //   end the process with exit code 0, without waiting for other threads and
-    //     without running static destructors
+    //   end the process with exit code 0 (the EndProcess step, else std::_Exit),
+    //     without waiting for other threads and without running static destructors
     [[noreturn]] void quit();
     // Replaces the step; an empty function removes it.
     void set_quit_step(QuitStep step, std::function<void()> action);
@@ -256,7 +258,7 @@ private:
     Guarded<std::uint64_t> run_reports_{0}; // the newest run's generation
     Guarded<std::shared_ptr<const GuiContext>> gui_context_; // set once; copied out to call it
     using QuitAction = std::shared_ptr<const std::function<void()>>;
-    Guarded<std::array<QuitAction, 2>> quit_steps_; // copied out to call them
+    Guarded<std::array<QuitAction, 3>> quit_steps_; // copied out to call them
     void run_quit_step(QuitStep step) const;
 };
 

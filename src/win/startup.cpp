@@ -46,6 +46,11 @@ void run_program(Platform& platform, const FirstInstance& instance, const StartO
     Engine* const ending = engine.get();
     engine->set_quit_step(QuitStep::StopRuns, [ending] { stop_everything(*ending); });
     engine->set_quit_step(QuitStep::BeforeExit, [] { remove_tray_icon_anywhere(); });
+    // Ending the process through the C runtime (ExitProcess) still runs every DLL's
+    // detach code and, under Wine, the system libraries' exit handlers, while the other
+    // threads are cut off wherever they were; that once ended a quit in a crash. The
+    // state is saved and flushed by now: nothing else needs to run.
+    engine->set_quit_step(QuitStep::EndProcess, [] { TerminateProcess(GetCurrentProcess(), 0); });
 
     start_controller_thread(std::move(commands), engine);
     hook_engine().fill(engine);
