@@ -113,10 +113,11 @@ Step Run::play_click(const Action::Click& click, std::size_t i, Instant anchor, 
         return Step::go_on(i + 1, end);
     }
     press_and_hold(platform_, held_buttons_, button);
-    // Stopped, the button stays listed as held: the run's end releases it together
-    // with everything else still down.
-    if (sleep_ms(platform_, engine_.stop_requested, hold) == WaitOutcome::Stopped) return Step::stopped();
+    // Released even when stopped, before the run's end lets go of the keys and buttons
+    // that Press actions hold: a Shift+click ends with the button up while Shift is down.
+    const WaitOutcome held = sleep_ms(platform_, engine_.stop_requested, hold);
     release_held(platform_, held_buttons_, button);
+    if (held == WaitOutcome::Stopped) return Step::stopped();
     return Step::go_on(i + 1, end);
 }
 
