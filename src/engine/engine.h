@@ -36,7 +36,7 @@
 #include "engine/guarded.h"
 #include "engine/input_event.h"
 #include "engine/key_macro_snapshot.h"
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "model/action.h"
 #include "model/key_macros.h"
 #include "model/settings.h"
