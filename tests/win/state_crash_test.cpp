@@ -68,7 +68,7 @@ TEST(StateFileCrash, EveryTerminatedSaverLeavesACompleteSavedState) {
         const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                             nullptr, &startup, &process);
         CloseHandle(write_end); // the saver holds the only writing end: its death ends the read
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(started) << "saver " << kill_number << ": error " << GetLastError();
         Handle process_handle(process.hProcess);
         Handle thread_handle(process.hThread);
         char saved = 0;
