@@ -46,6 +46,24 @@ std::string replace_invalid_utf8(std::string_view text) {
     return out;
 }
 
+std::size_t utf8_length(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at; // the common case, without the full check
+            continue;
+        }
+        at += decode_utf8_char(text.substr(at)).length;
+    }
+    return count;
+}
+
+std::size_t utf8_prefix_size(std::string_view text, std::size_t count) {
+    std::size_t at = 0;
+    for (; at < text.size() && count > 0; --count) at += decode_utf8_char(text.substr(at)).length;
+    return at;
+}
+
 void append_utf8(std::string& out, char32_t code) {
     if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = replacement_character;
     if (code < 0x80) {

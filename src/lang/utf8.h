@@ -1,11 +1,13 @@
 #pragma once
-// UTF-8, the one decoder and encoder of the program's texts.
+// UTF-8, the one decoder and encoder of the program's texts, and character counts for
+// texts that are shown cut to a number of characters.
 //
 // Well-formed means what Unicode calls it: no overlong forms, no surrogates, nothing
 // above U+10FFFF. Where a text is not well-formed, each maximal invalid subpart (the
 // longest start of a sequence that could still have become valid, at least one byte)
 // counts as one U+FFFD, as Unicode recommends; so "\xE2\x82" is one U+FFFD and
-// "\xC0\x80" two.
+// "\xC0\x80" two. A "character" is one code point or one such subpart, so a cut never
+// splits a valid sequence.
 
 #include <cstddef>
 #include <string>
@@ -61,6 +63,13 @@ bool is_valid_utf8(std::string_view text);
 
 // `text` with every invalid subpart replaced by U+FFFD.
 std::string replace_invalid_utf8(std::string_view text);
+
+// The number of characters in `text`.
+std::size_t utf8_length(std::string_view text);
+
+// The byte length of the first `count` characters of `text` (all of it when it holds
+// fewer).
+std::size_t utf8_prefix_size(std::string_view text, std::size_t count);
 
 // Appends `code` in UTF-8; a surrogate or a value above U+10FFFF is appended as U+FFFD.
 void append_utf8(std::string& out, char32_t code);
