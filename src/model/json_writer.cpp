@@ -139,29 +139,24 @@ char* JsonWriter::begin_compact_member(char* buffer, std::string_view key) {
     return at;
 }
 
-void JsonWriter::member(std::string_view key, std::int64_t value) {
+template <typename Number> void JsonWriter::number_member(std::string_view key, Number value) {
     char buffer[kMemberKeyRoom + 4 + 20];
     char* at = begin_compact_member(buffer, key);
     if (at == nullptr) {
         this->key(key);
-        integer(value);
+        if constexpr (std::is_signed_v<Number>) {
+            integer(value);
+        } else {
+            unsigned_integer(value);
+        }
         return;
     }
     at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
     out_.append(buffer, at);
 }
 
-void JsonWriter::member(std::string_view key, std::uint64_t value) {
-    char buffer[kMemberKeyRoom + 4 + 20];
-    char* at = begin_compact_member(buffer, key);
-    if (at == nullptr) {
-        this->key(key);
-        unsigned_integer(value);
-        return;
-    }
-    at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
-    out_.append(buffer, at);
-}
+void JsonWriter::member(std::string_view key, std::int64_t value) { number_member(key, value); }
+void JsonWriter::member(std::string_view key, std::uint64_t value) { number_member(key, value); }
 
 void JsonWriter::member(std::string_view key, std::string_view text) {
     char buffer[kMemberKeyRoom + 4 + kMemberTextRoom + 2];

@@ -80,6 +80,7 @@ private:
     void new_line();
     void append_string(std::string_view text);
     char* begin_compact_member(char* buffer, std::string_view key);
+    template <typename Number> void number_member(std::string_view key, Number value);
 
     std::string& out_;
     JsonLayout layout_;
