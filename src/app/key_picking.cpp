@@ -17,18 +17,6 @@ bool holds_any(std::span<const VirtualKey> keys, std::initializer_list<VirtualKe
     });
 }
 
-// Right Alt stays itself: it is AltGr on many layouts, a key of its own in a set.
-VirtualKey pick_code(VirtualKey key) {
-    switch (key) {
-    case vk::left_shift:
-    case vk::right_shift: return vk::shift;
-    case vk::left_ctrl:
-    case vk::right_ctrl: return vk::ctrl;
-    case vk::left_alt: return vk::alt;
-    default: return key;
-    }
-}
-
 } // namespace
 
 FinishedAssignment finish_shortcut_assignment(std::span<const VirtualKey> captured) {
@@ -81,7 +69,8 @@ KeyPickPoll poll_key_pick(KeyPickState& state, const KeyPickConditions& conditio
     if (new_keys) {
         if (state.held.empty()) state.picked.clear();
         for (VirtualKey key : fresh) {
-            const VirtualKey code = pick_code(key);
+            // Right Alt stays itself: it is AltGr on many layouts, a key of its own in a set.
+            const VirtualKey code = normalize_lr_modifier(key);
             const bool known = std::any_of(state.picked.begin(), state.picked.end(), [&](VirtualKey picked) {
                 return normalize_vk(picked) == normalize_vk(code);
             });

@@ -16,6 +16,18 @@ using testing::image;
 using testing::loop;
 using testing::wait;
 
+Action threshold(float value) {
+    Action::Image image;
+    image.threshold = value;
+    return {image};
+}
+Action sound(float level, float match_level) {
+    Action::Sound detect;
+    detect.level = level;
+    detect.match_level = match_level;
+    return {detect};
+}
+
 TEST(FindBlockPartner, PairsOpenersAndEndsAcrossNestedBlocks) {
     struct Row {
         const char* name;
@@ -72,16 +84,6 @@ TEST(ActionKind, IsThePositionInTheKindList) {
 
 TEST(ActionsEqual, ComparesListsPositionByPositionAndFloatsNumerically) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    auto threshold = [](float value) {
-        Action::Image image;
-        image.threshold = value;
-        return Action{image};
-    };
-    auto sound_level = [](float value) {
-        Action::Sound sound;
-        sound.level = value;
-        return Action{sound};
-    };
     Action::Image with_goto;
     with_goto.others.push_back({"", 0, 0, OnFound::Click, Then::go_to(3)});
     Action::Image with_other_goto = with_goto;
@@ -103,7 +105,7 @@ TEST(ActionsEqual, ComparesListsPositionByPositionAndFloatsNumerically) {
         {"different kinds with zero fields", {{Action::LoopEnd{}}}, {{Action::Comment{}}}, false},
         {"zero equals minus zero", {threshold(0.0f)}, {threshold(-0.0f)}, true},
         {"NaN equals nothing", {threshold(nan)}, {threshold(nan)}, false},
-        {"NaN level too", {sound_level(nan)}, {sound_level(nan)}, false},
+        {"NaN level too", {sound(nan, 0.6f)}, {sound(nan, 0.6f)}, false},
         {"goto numbers differ", {{with_goto}}, {{with_other_goto}}, false},
         {"no position differs from 0,0", {{Action::Click{}}}, {{at_origin}}, false},
         {"texts compare by bytes", {{Action::Text{"e\xCC\x81"}}}, {{Action::Text{"\xC3\xA9"}}}, false},
@@ -113,17 +115,6 @@ TEST(ActionsEqual, ComparesListsPositionByPositionAndFloatsNumerically) {
 
 TEST(ActionsIdentical, ComparesFloatsByTheirBits) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    auto threshold = [](float value) {
-        Action::Image image;
-        image.threshold = value;
-        return Action{image};
-    };
-    auto sound = [](float level, float match_level) {
-        Action::Sound detect;
-        detect.level = level;
-        detect.match_level = match_level;
-        return Action{detect};
-    };
     Action::Image with_other;
     with_other.others.push_back({"abc", 1, 2, OnFound::Move, Then{Then::Kind::Stop, 0}});
     Action::Image with_other_picture = with_other;
