@@ -6,6 +6,10 @@
 
 namespace pentilay {
 
+bool editor_follows_mouse(bool is_edit, const EditorState& state, const Hotkey& capture_shortcut) {
+    return !is_edit && std::holds_alternative<MoveEditor>(state) && capture_shortcut.enabled;
+}
+
 std::string_view editor_title(const EditorState& state) {
     if (std::holds_alternative<ClickEditor>(state)) return tr("Mouse click");
     if (std::holds_alternative<MoveEditor>(state)) return tr("Cursor position");

@@ -3,6 +3,7 @@
 // window's title and size, how the keyboard closes or applies it, and where results
 // that arrive from captures go.
 //
+// Opening: follow_mouse = editor_follows_mouse(...), then the captured point cleared.
 // One frame with an editor open, in order:
 //   point capture armed          = the state is a MoveEditor
 //   a captured point / follow    -> the MoveEditor's x and y texts
@@ -15,6 +16,7 @@
 
 #include "app/editor_state.h"
 #include "engine/key_codes.h"
+#include "model/settings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,11 @@
 #include <string_view>
 
 namespace pentilay {
+
+// Whether the editor opens with X and Y following the mouse: only for a new Move action,
+// and only when the capture shortcut that stores the position is enabled. Editing a
+// Move never follows (it would overwrite the stored position).
+bool editor_follows_mouse(bool is_edit, const EditorState& state, const Hotkey& capture_shortcut);
 
 // The window title, translated: "Mouse click", "Cursor position", "Wait", else the
 // action's kind name.

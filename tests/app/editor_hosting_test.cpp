@@ -5,6 +5,16 @@
 namespace pentilay {
 namespace {
 
+TEST(EditorFollowsMouse, OnlyANewMoveWithTheCaptureShortcutEnabled) {
+    const Hotkey enabled{67, false, true, false, false, true, {}};
+    Hotkey disabled = enabled;
+    disabled.enabled = false;
+    EXPECT_TRUE(editor_follows_mouse(false, MoveEditor{}, enabled));
+    EXPECT_FALSE(editor_follows_mouse(false, MoveEditor{}, disabled));
+    EXPECT_FALSE(editor_follows_mouse(true, MoveEditor{}, enabled)); // an edit keeps its position
+    EXPECT_FALSE(editor_follows_mouse(false, ClickEditor{}, enabled));
+}
+
 TEST(EditorWindow, TitleAndWidthByState) {
     struct Row {
         EditorState state;
