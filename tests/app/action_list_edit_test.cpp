@@ -31,6 +31,14 @@ struct PutRow {
     RowChange change;
 };
 
+template <std::size_t N> void check_puts(const PutRow (&rows)[N]) {
+    for (const PutRow& row : rows) {
+        ActionList list = row.list;
+        EXPECT_EQ(put_editor_actions(list, row.is_edit, row.index, row.actions), row.change) << row.why;
+        EXPECT_EQ(list, row.after) << row.why;
+    }
+}
+
 TEST(PutEditorActions, InsertsNewActionsAndClosesNewBlocks) {
     const PutRow rows[] = {
         {"a new loop at 2 of 4 gets its end", {note("a"), note("b"), note("c"), note("d")}, false, 2, {loop(5)},
@@ -43,11 +51,7 @@ TEST(PutEditorActions, InsertsNewActionsAndClosesNewBlocks) {
         {"several clicks: the last one is selected", {note("a")}, false, 0, {note("L"), note("R")},
          {note("L"), note("R"), note("a")}, selects(1, true)},
     };
-    for (const PutRow& row : rows) {
-        ActionList list = row.list;
-        EXPECT_EQ(put_editor_actions(list, row.is_edit, row.index, row.actions), row.change) << row.why;
-        EXPECT_EQ(list, row.after) << row.why;
-    }
+    check_puts(rows);
 }
 
 TEST(PutEditorActions, ReplacingAddsOrRemovesTheEndOfABlock) {
@@ -70,11 +74,7 @@ TEST(PutEditorActions, ReplacingAddsOrRemovesTheEndOfABlock) {
         {"an edited row that is gone: nothing changes, the table only scrolls", {note("a")}, true, 1, {note("x")},
          {note("a")}, only_scroll},
     };
-    for (const PutRow& row : rows) {
-        ActionList list = row.list;
-        EXPECT_EQ(put_editor_actions(list, row.is_edit, row.index, row.actions), row.change) << row.why;
-        EXPECT_EQ(list, row.after) << row.why;
-    }
+    check_puts(rows);
 }
 
 struct RowOperation {
@@ -84,6 +84,15 @@ struct RowOperation {
     ActionList after;
     RowChange change;
 };
+
+template <std::size_t N>
+void check_operations(const RowOperation (&rows)[N], RowChange (*operation)(ActionList&, std::size_t)) {
+    for (const RowOperation& row : rows) {
+        ActionList list = row.list;
+        EXPECT_EQ(operation(list, row.index), row.change) << row.why;
+        EXPECT_EQ(list, row.after) << row.why;
+    }
+}
 
 TEST(DeleteAction, TakesTheBlockPartnerAlong) {
     const RowOperation rows[] = {
@@ -99,11 +108,7 @@ TEST(DeleteAction, TakesTheBlockPartnerAlong) {
         {"the only row clears the selection", {note("a")}, 0, {}, cleared},
         {"outside the list nothing happens", {note("a")}, 1, {note("a")}, nothing},
     };
-    for (const RowOperation& row : rows) {
-        ActionList list = row.list;
-        EXPECT_EQ(delete_action(list, row.index), row.change) << row.why;
-        EXPECT_EQ(list, row.after) << row.why;
-    }
+    check_operations(rows, delete_action);
 }
 
 TEST(DuplicateAction, CopiesPlainRowsOnly) {
@@ -116,11 +121,7 @@ TEST(DuplicateAction, CopiesPlainRowsOnly) {
          selects(1, true)},
         {"outside the list", {note("a")}, 5, {note("a")}, nothing},
     };
-    for (const RowOperation& row : rows) {
-        ActionList list = row.list;
-        EXPECT_EQ(duplicate_action(list, row.index), row.change) << row.why;
-        EXPECT_EQ(list, row.after) << row.why;
-    }
+    check_operations(rows, duplicate_action);
 }
 
 TEST(MoveAction, SwapsWithTheNeighbourAndAlwaysScrolls) {
