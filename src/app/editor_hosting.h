@@ -15,7 +15,7 @@
 //   Cancel: close; Apply: apply_editor_state, then put_editor_actions or the red line
 
 #include "app/editor_state.h"
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "model/settings.h"
 
 #include <cstddef>

@@ -3,8 +3,9 @@
 #include "app/value_format.h"
 #include "app/whole_number.h"
 #include "engine/key_names.h"
-#include "engine/upper_case.h"
 #include "lang/tr.h"
+#include "lang/unicode_data.h"
+#include "lang/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,22 +15,12 @@ namespace pentilay {
 
 namespace {
 
-// Our own texts are valid UTF-8; characters beyond the 16-bit range have no case here
-// and are copied as they are.
 std::string upper_case_text(std::string_view text) {
     std::string upper;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (length == 4 || i + length > text.size()) {
-            upper.append(text.substr(i, length));
-        } else {
-            char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : lead & 0x0Fu;
-            for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-            upper += upper_case_utf8(static_cast<char16_t>(code));
-        }
-        i += length;
+    while (!text.empty()) {
+        const Utf8Char c = decode_utf8_char(text);
+        text.remove_prefix(c.length);
+        for (const char32_t u : full_upper_case(c.code)) append_utf8(upper, u);
     }
     return upper;
 }

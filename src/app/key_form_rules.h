@@ -12,7 +12,7 @@
 // key, so a cap for the left Ctrl lights up for a generic Ctrl in the list. Left and
 // right are not equal to each other, and the right Alt (AltGr) only equals itself.
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "platform/platform.h"
 
 #include <span>

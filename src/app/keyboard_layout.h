@@ -15,7 +15,7 @@
 // Both keyboards share all of this; what a click on a cap does and how caps are coloured
 // differ (key_form_rules.h for the Key form).
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "platform/platform.h"
 
 #include <array>

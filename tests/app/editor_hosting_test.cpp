@@ -74,7 +74,8 @@ TEST(EditorResultAfterKeys, EnterAppliesOnlyWhenNothingElseWantsIt) {
         {"Enter during a key capture", R::None, {false, false, true, false}, true, R::None},
         {"Enter after Cancel", R::Cancel, {false, false, true, false}, false, R::Cancel},
     };
-    for (const Row& row : rows) EXPECT_EQ(editor_result_after_keys(row.buttons, row.keys, row.key_capture), row.result) << row.why;
+    for (const Row& row : rows)
+        EXPECT_EQ(editor_result_after_keys(row.buttons, row.keys, row.key_capture), row.result) << row.why;
 }
 
 TEST(ReceiveCapturedKeys, AnArrivedListEndsTheCapture) {

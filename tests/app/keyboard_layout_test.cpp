@@ -209,7 +209,8 @@ TEST(KeyCapFontSize, ShrinksLongLabelsByHalfPointsDownToEightAndAHalf) {
         {"Ctrl", 48, 10},     // 4 x 10 = 40 fits a 48 cap
         {"PrtSc", 10, 8.5f},  // never below 8.5
     };
-    for (const Row& row : rows) EXPECT_FLOAT_EQ(key_cap_font_size(row.label, row.cap_width, measure), row.size) << row.label;
+    for (const Row& row : rows)
+        EXPECT_FLOAT_EQ(key_cap_font_size(row.label, row.cap_width, measure), row.size) << row.label;
 }
 
 } // namespace
