@@ -8,7 +8,9 @@
 #   e2e_wait_window TITLE SECS   prints the X window id once a window has that title
 #   e2e_focus WINDOW             gives the window the keyboard focus
 #   e2e_wait_exit NAME SECS      waits for the program; prints its exit code
-#   e2e_screenshot FILE          the whole display as a PNG
+#   e2e_screenshot FILE          the whole display as a PNG; fails when none was taken
+#   e2e_windows_tests FILTER     runs those tests of the Windows test binary, which the
+#                                runner then counts one by one beside the case
 #   e2e_stop_programs            ends every Windows program of the prefix
 #   e2e_cleanup                  ends the programs, the wineserver and the display
 #
@@ -88,7 +90,17 @@ e2e_wait_exit() {
   return 1
 }
 
-e2e_screenshot() { import -window root "$1"; }
+e2e_screenshot() {
+  rm -f "$1"
+  import -window root "$1" && [ -s "$1" ] && identify "$1" >/dev/null 2>&1
+}
+
+e2e_windows_tests() {
+  local name
+  name=$(basename "$0" .sh)
+  wine "$PENTILAY_TESTS_EXE" --gtest_color=no --gtest_filter="$1" >"$e2e_out/$name.gtest.log" 2>&1
+  echo $? >"$e2e_out/$name.gtest.rc"
+}
 
 e2e_stop_programs() {
   local name
