@@ -7,6 +7,9 @@
 #   has_run_value, no_run_value  whether the Run value exists
 #   no_uninstall_entry           whether the uninstall key is gone
 #   forget_installation          removes whatever an earlier run left installed
+#   install_afresh               install_paths, forget_installation, then
+#                                "Pentilay.exe --install --no-launch"; fails when it
+#                                does not end or ends with another code than 0
 #   answer_message_boxes NAME BUTTON...   a helper that reads and answers the boxes
 
 ANSWERER_EXE=$(dirname "$PENTILAY_TESTS_EXE")/e2e/programs/message_box_answerer.exe
@@ -48,4 +51,13 @@ forget_installation() {
 answer_message_boxes() { # NAME, then the buttons
   local name=$1; shift
   e2e_start "$name" "$ANSWERER_EXE" "$(winepath -w "$E2E_OUT/$name.box" | tr -d '\r')" 60 "$@"
+}
+
+install_afresh() {
+  local code
+  install_paths
+  forget_installation
+  e2e_start install "$PENTILAY_EXE" --install --no-launch
+  code=$(e2e_wait_exit install 60) || { e2e_log "the install did not end"; return 1; }
+  [ "$code" = 0 ] || { e2e_log "the install ended with code $code"; return 1; }
 }

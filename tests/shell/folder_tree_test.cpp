@@ -39,7 +39,7 @@ TEST_F(FolderTreeTest, RemovesANestedTreeAndAMissingOneIsAlreadyGone) {
 
 TEST_F(FolderTreeTest, NeverEntersALinkWhereverItIs) {
 #ifdef _WIN32
-    GTEST_SKIP() << "the C++ library makes no links on Windows; tests/win covers junctions";
+    GTEST_SKIP() << "the C++ library makes no links on Windows; the end-to-end uninstall case covers links under Wine";
 #endif
     fs::create_directory_symlink(outside_ / "keep", tree_ / "link-at-top");
     fs::create_directory_symlink(outside_, tree_ / "a" / "b" / "link-deep");
@@ -51,7 +51,7 @@ TEST_F(FolderTreeTest, NeverEntersALinkWhereverItIs) {
 
 TEST_F(FolderTreeTest, ARootThatIsALinkIsRemovedAsALink) {
 #ifdef _WIN32
-    GTEST_SKIP() << "the C++ library makes no links on Windows; tests/win covers junctions";
+    GTEST_SKIP() << "the C++ library makes no links on Windows; the end-to-end uninstall case covers links under Wine";
 #endif
     const fs::path root_link = root_ / "Pentilay-link";
     fs::create_directory_symlink(outside_, root_link);

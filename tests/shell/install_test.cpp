@@ -307,7 +307,7 @@ TEST_F(UninstallTest, WhatCouldNotBeRemovedIsNamedInsteadOfClaimingSuccess) {
 
 TEST_F(UninstallTest, LinksInsideThePentilayFoldersAreRemovedWithoutTouchingWhatTheyLeadTo) {
 #ifdef _WIN32
-    GTEST_SKIP() << "the C++ library makes no links on Windows; tests/win covers junctions";
+    GTEST_SKIP() << "the C++ library makes no links on Windows; the end-to-end uninstall case covers links under Wine";
 #endif
     const fs::path elsewhere = root_ / "Documents";
     fs::create_directories(elsewhere / "macros");

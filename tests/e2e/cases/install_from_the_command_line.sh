@@ -5,11 +5,7 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../install_helpers.sh"
 trap e2e_stop_programs EXIT
 
-install_paths
-forget_installation
-e2e_start install "$PENTILAY_EXE" --install --no-launch
-code=$(e2e_wait_exit install 60) || { e2e_log "the install did not end"; exit 1; }
-e2e_check "exit code is 0 (got $code)" test "$code" = 0
+install_afresh || exit 1
 e2e_check "no installed copy was started" test -z "$(pgrep -f -- '--after-install')"
 
 e2e_check "the installed copy is the program" cmp -s "$PENTILAY_EXE" "$installed_exe"

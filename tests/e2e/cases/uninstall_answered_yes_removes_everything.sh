@@ -6,10 +6,7 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../install_helpers.sh"
 trap e2e_stop_programs EXIT
 
-install_paths
-forget_installation
-e2e_start install "$PENTILAY_EXE" --install --no-launch
-code=$(e2e_wait_exit install 60) || { e2e_log "the install did not end"; exit 1; }
+install_afresh || exit 1
 installed_windows=$(winepath -w "$installed_exe" | tr -d '\r')
 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Pentilay /t REG_SZ \
   /d "\"$installed_windows\" --minimized" /f >/dev/null 2>&1
