@@ -4,6 +4,7 @@
 #include "lang/languages.h"
 #include "model/state.h"
 #include "win/command_line.h"
+#include "win/install.h"
 #include "win/startup.h"
 #include "win/win32_platform.h"
 
@@ -24,14 +25,15 @@ WindowHost::FrameFunction create_app(ProgramContext&) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    const StartOptions options = read_start_options(command_line_arguments());
+    const std::vector<std::wstring> arguments = command_line_arguments();
+    const StartOptions options = read_start_options(arguments);
 
     // Everything shown from here on, message boxes included, is in the saved language.
     apply_saved_language(load_state().state.settings.language);
 
     switch (command_line_role(options)) {
-    case CommandLineRole::Uninstaller: // the uninstall sequence is not built yet: the program starts
-    case CommandLineRole::Installer:   // neither is the command-line install
+    case CommandLineRole::Uninstaller: return run_uninstall_role();
+    case CommandLineRole::Installer: return run_install_role(arguments);
     case CommandLineRole::Program: break;
     }
 

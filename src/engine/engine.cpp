@@ -2,6 +2,7 @@
 
 #include "engine/key_names.h"
 #include "engine/key_tables.h"
+#include "engine/run_claim.h"
 #include "lang/tr.h"
 
 #include <algorithm>

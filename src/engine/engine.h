@@ -36,7 +36,7 @@
 #include "engine/guarded.h"
 #include "engine/input_event.h"
 #include "engine/key_macro_snapshot.h"
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "model/action.h"
 #include "model/key_macros.h"
 #include "model/settings.h"
@@ -80,10 +80,6 @@ struct LastMove {
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
-
-// The values of `Engine::run_claim`. hook/run_control.h claims and releases the runs;
-// `Engine::quit` claims `Ended` once no run holds it, after which no run starts.
-enum class RunClaim : std::uint8_t { Idle, Recording, Playing, Ended };
 
 // The parts of `Engine::quit` that belong to the layers above the engine, installed
 // at start-up (win/startup.cpp). Each runs on the quitting thread, so it must be safe
@@ -186,11 +182,11 @@ public:
     std::atomic<bool> numpad_seen{false};
 
     // --- Recording, the run claim and the key-macro index -----------------------------
-    // (hook/run_control.h, hook/input_hooks.h)
+    // (engine/run_claim.h, hook/run_control.h, hook/input_hooks.h)
     // Input captured by the hook procedures while a recording runs.
     Guarded<std::vector<InputEvent>> events;
-    // A `RunClaim`: one compare-and-swap claims a run, so two starts on two threads
-    // never both win.
+    // Idle, recording, playing or ended (engine/run_claim.h's RunClaim): one
+    // compare-and-swap claims a run, so two starts on two threads never both win.
     std::atomic<std::uint8_t> run_claim{0};
     // What the keyboard hook matches key presses against; republished on every change
     // of `key_macros`.

@@ -33,14 +33,6 @@ void wake_first_copy(const InstanceNames& names, const WakeCalls& calls) {
     calls.set_event(names.show);
 }
 
-bool signal_named_event(const std::wstring& name) {
-    const HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str());
-    if (event == nullptr) return false;
-    const bool set = SetEvent(event) != FALSE;
-    CloseHandle(event);
-    return set;
-}
-
 void run_instance_listener(HANDLE show, HANDLE quit, const std::function<void()>& on_show,
                            const std::function<void()>& on_quit) {
     const HANDLE events[2] = {show, quit};

@@ -15,6 +15,8 @@
 // Tests pass names of their own, so that they meet neither a running program nor
 // each other.
 
+#include "win/install_system.h" // the names, signal_named_event
+
 #include <windows.h>
 
 #include <chrono>
@@ -25,9 +27,9 @@
 namespace pentilay {
 
 struct InstanceNames {
-    std::wstring mutex = L"Local\\PentilaySingleInstance";
-    std::wstring show = L"Local\\PentilayShow";
-    std::wstring quit = L"Local\\PentilayQuit";
+    std::wstring mutex{single_instance_mutex_name};
+    std::wstring show{show_event_name};
+    std::wstring quit{quit_event_name};
 };
 
 // What the first copy holds for the rest of its life. The handles are not closed by
@@ -56,9 +58,6 @@ WakeCalls system_wake_calls();
 // Wakes the running copy: lets any process take the foreground, then sets the Show
 // event (which may not exist: then nothing happens).
 void wake_first_copy(const InstanceNames& names, const WakeCalls& calls = system_wake_calls());
-
-// Sets the named event when it exists; false when it does not or cannot be set.
-bool signal_named_event(const std::wstring& name);
 
 // The instance listener's body: waits for either event without a time-out; Show runs
 // `on_show` and waits again, Quit runs `on_quit` (which ends the process in the

@@ -75,9 +75,9 @@ TEST(InstanceListener, AShowSentBeforeItStartsIsNotLostAndQuitIsAnswered) {
     std::atomic<int> quits{0};
     ASSERT_TRUE(start_instance_listener(first->show, first->quit, [&] { ++shown; }, [&] { ++quits; }));
     EXPECT_TRUE(wait_for([&] { return shown.load() == 1; }));
-    EXPECT_TRUE(signal_named_event(names.show));
+    signal_named_event(names.show);
     EXPECT_TRUE(wait_for([&] { return shown.load() == 2; }));
-    EXPECT_TRUE(signal_named_event(names.quit));
+    signal_named_event(names.quit);
     EXPECT_TRUE(wait_for([&] { return quits.load() == 1; }));
     EXPECT_EQ(shown.load(), 2);
     // The listener thread keeps the handles; it is let go, as in the program.
@@ -96,8 +96,8 @@ TEST(WakeFirstCopy, LetsTheFirstCopyComeToTheFrontBeforeSettingShow) {
                             [&](const std::wstring& event) { calls.push_back(L"set " + event); }});
     EXPECT_EQ(calls, (std::vector<std::wstring>{L"allow foreground", L"set " + names.show}));
 
-    EXPECT_FALSE(signal_named_event(names.show)); // no first copy: nothing to set
-    wake_first_copy(names);                       // and nothing happens
+    wake_first_copy(names); // no first copy: nothing to set, and no event is made
+    EXPECT_EQ(OpenEventW(EVENT_MODIFY_STATE, FALSE, names.show.c_str()), nullptr);
 }
 
 } // namespace
