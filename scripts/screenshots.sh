@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Pentilay.exe, starts it under Wine on a private Xvfb display, and writes PNGs
-# of its screens under build/screenshots/, for people to look at (nothing here is
-# compared with a stored picture).
+# Builds Pentilay.exe and the Windows tests, starts the program under Wine on a
+# private Xvfb display, and writes PNGs of its screens under build/screenshots/, for
+# people to look at (nothing here is compared with a stored picture).
 #
 #   scripts/screenshots.sh [SCREEN...]     default: every screen below
 #
@@ -11,10 +11,14 @@
 # `screens`. Helpers for these functions: click_at X Y (window coordinates), press
 # KEYS (xdotool key names) and $window (the X window id). Each screen starts from a
 # freshly started program, in the Wine prefix of the end-to-end cases.
-set -euo pipefail
+#
+# The screen "widgets" is the gallery of the own widgets in both themes
+# (widgets-light.png, widgets-dark.png), drawn on the real window host by the Windows
+# test binary (tests/win/widget_gallery_test.cpp), which writes the pictures itself.
+set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-screens=(main-window)
+screens=(main-window widgets)
 
 show_main_window() { :; } # the window as it opens
 
@@ -27,13 +31,13 @@ rm -rf "$E2E_OUT" && mkdir -p "$E2E_OUT"
 source "$root/tests/e2e/lib.sh"
 trap e2e_cleanup EXIT INT TERM
 
-"$root/scripts/setup.sh" "$build"
-echo "screenshots: building Pentilay.exe"
-build_windows
+"$root/scripts/setup.sh" "$build" || exit 1
+echo "screenshots: building Pentilay.exe and the Windows tests"
+build_windows -DPENTILAY_TESTS=ON || exit 1
 exe=$build/windows/src/Pentilay.exe
 
-e2e_start_display
-e2e_start_prefix "$build/windows/wineprefix"
+e2e_start_display || exit 1
+e2e_start_prefix "$build/windows/wineprefix" || exit 1
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
 press() { xdotool key --window "$window" "$@"; sleep 0.3; }
@@ -55,6 +59,12 @@ wanted=("$@")
 [ ${#wanted[@]} -eq 0 ] && wanted=("${screens[@]}")
 
 for name in "${wanted[@]}"; do
+  if [ "$name" = widgets ]; then
+    PENTILAY_SCREENSHOTS=$(winepath -w "$out") wine "$build/windows/tests/pentilay_tests.exe" \
+      --gtest_filter='WidgetGallery.*' >"$E2E_OUT/widgets.log" 2>&1 || { tail -n 20 "$E2E_OUT/widgets.log"; exit 1; }
+    echo "screenshots: $out/widgets-light.png $out/widgets-dark.png"
+    continue
+  fi
   e2e_start pentilay "$exe"
   window=$(e2e_wait_window Pentilay 30) || { echo "screenshots: no window titled Pentilay appeared"; exit 1; }
   e2e_focus "$window"

@@ -322,13 +322,13 @@ const UiItem* UiDriver::find_one(std::string_view window, std::string_view label
     throw UiDriverError(message.str());
 }
 
-const UiItem& UiDriver::item(std::string_view label) const { return *find_one({}, label); }
+UiItem UiDriver::item(std::string_view label) const { return *find_one({}, label); }
 
-const UiItem& UiDriver::item(std::string_view window, std::string_view label) const {
+UiItem UiDriver::item(std::string_view window, std::string_view label) const {
     return *find_one(window, label);
 }
 
-const UiItem& UiDriver::item(ImGuiID id) const {
+UiItem UiDriver::item(ImGuiID id) const {
     for (const UiItem& item : items_)
         if (item.id == id) return item;
     std::ostringstream message;
@@ -384,6 +384,13 @@ void UiDriver::release(PointerButton button) {
 
 void UiDriver::click(const UiItem& target, PointerButton button) {
     press(target, button);
+    release(button);
+}
+
+void UiDriver::click_at(ImVec2 point, PointerButton button) {
+    move_to(point);
+    push(WindowInput::Kind::ButtonDown, static_cast<std::uint16_t>(button));
+    frame();
     release(button);
 }
 

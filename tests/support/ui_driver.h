@@ -115,10 +115,11 @@ public:
     Duration frame_period() const { return frame_period_; }
 
     // --- Items of the last frame -------------------------------------------------------
-    const UiItem& item(std::string_view label) const;
+    // Copies: the next frame replaces the items.
+    UiItem item(std::string_view label) const;
     // An item in the window of that name (or one of its child windows).
-    const UiItem& item(std::string_view window, std::string_view label) const;
-    const UiItem& item(ImGuiID id) const;
+    UiItem item(std::string_view window, std::string_view label) const;
+    UiItem item(ImGuiID id) const;
     // Every item that matches (empty when none).
     std::vector<UiItem> items(std::string_view label) const;
     const std::vector<UiItem>& all_items() const { return items_; }
@@ -130,6 +131,7 @@ public:
     void move_to(ImVec2 position);
     void hover(const UiItem& target);
     void click(const UiItem& target, PointerButton button = PointerButton::Left);
+    void click_at(ImVec2 point, PointerButton button = PointerButton::Left);
     void double_click(const UiItem& target);
     void right_click(const UiItem& target) { click(target, PointerButton::Right); }
     // Button down over the item (one frame); release() lets it go (one frame).
