@@ -10,6 +10,7 @@ protected:
     void SetUp() override {
         context = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
         regular = io.Fonts->AddFontDefault();
         ImFontConfig bigger;
         bigger.SizePixels = 20;
