@@ -18,6 +18,7 @@
 
 #include <bit>
 #include <string>
+#include <type_traits>
 
 namespace pentilay {
 
@@ -162,48 +163,41 @@ template <typename Drag, typename Step> Response spin_field(ImVec2 size, Drag dr
     return response;
 }
 
-} // namespace
-
-Response spin_box(std::int64_t& value, const SpinBox& options) {
-    const std::string format = value_format({}, "%lld", options.suffix);
-    const std::int64_t minimum = options.minimum, maximum = std::max(options.minimum, options.maximum);
+// The field of one value type: Dear ImGui's draggable field on it, the arrows on its
+// grid, and the shown text reported as the spin box's label.
+template <typename Value>
+Response spin_value(Value& value, ImVec2 size, ImGuiDataType type, float drag_speed, Value minimum, Value maximum,
+                    Value grid, const std::string& format) {
+    maximum = std::max(minimum, maximum);
     const Response response = spin_field(
-        options.size,
+        size,
         [&](const char* label) {
-            return ImGui::DragScalar(label, ImGuiDataType_S64, &value, 0.25f, &minimum, &maximum, format.c_str(),
+            return ImGui::DragScalar(label, type, &value, drag_speed, &minimum, &maximum, format.c_str(),
                                      ImGuiSliderFlags_AlwaysClamp);
         },
         [&](int step) {
-            const std::int64_t stepped = spin_step(value, step, options.grid, minimum, maximum);
+            const Value stepped = spin_step(value, step, grid, minimum, maximum);
             const bool moved = stepped != value;
             value = stepped;
             return moved;
         });
+    using Printed = std::conditional_t<std::is_integral_v<Value>, long long, double>;
     char shown[64];
-    ImFormatString(shown, sizeof(shown), format.c_str(), static_cast<long long>(value));
+    ImFormatString(shown, sizeof(shown), format.c_str(), static_cast<Printed>(value));
     report_item(response.id, shown);
     return response;
 }
 
+} // namespace
+
+Response spin_box(std::int64_t& value, const SpinBox& options) {
+    return spin_value(value, options.size, ImGuiDataType_S64, 0.25f, options.minimum, options.maximum, options.grid,
+                      value_format({}, "%lld", options.suffix));
+}
+
 Response spin_box(float& speed, const SpeedSpinBox& options) {
-    const std::string format = value_format(options.prefix, "%.2f", {});
-    const float minimum = options.minimum, maximum = std::max(options.minimum, options.maximum);
-    const Response response = spin_field(
-        options.size,
-        [&](const char* label) {
-            return ImGui::DragScalar(label, ImGuiDataType_Float, &speed, 0.01f, &minimum, &maximum, format.c_str(),
-                                     ImGuiSliderFlags_AlwaysClamp);
-        },
-        [&](int step) {
-            const float stepped = spin_step(speed, step, options.grid, minimum, maximum);
-            const bool moved = stepped != speed;
-            speed = stepped;
-            return moved;
-        });
-    char shown[64];
-    ImFormatString(shown, sizeof(shown), format.c_str(), static_cast<double>(speed));
-    report_item(response.id, shown);
-    return response;
+    return spin_value(speed, options.size, ImGuiDataType_Float, 0.01f, options.minimum, options.maximum, options.grid,
+                      value_format(options.prefix, "%.2f", {}));
 }
 
 ImGuiID spin_arrow_id(ImGuiID spin, int step) { return combine_id(spin, step); }

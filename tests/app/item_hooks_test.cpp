@@ -1,5 +1,7 @@
 #include "app/item_hooks.h"
 
+#include "support/gui_context.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -27,17 +29,6 @@ public:
 
 class ItemHooksTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        context = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(400, 300);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-    }
-    void TearDown() override { ImGui::DestroyContext(context); }
 
     // A button and an own item that reports its label itself.
     void frame() {
@@ -51,7 +42,8 @@ protected:
         ImGui::EndFrame();
     }
 
-    ImGuiContext* context = nullptr;
+    testing::TestGuiContext gui;
+    ImGuiContext* context = gui.get();
     ListRecorder recorder;
 };
 

@@ -1,5 +1,7 @@
 #include "app/ui_text.h"
 
+#include "support/gui_context.h"
+
 #include <gtest/gtest.h>
 
 namespace pentilay {
@@ -8,27 +10,21 @@ namespace {
 class UiTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        context = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
+        io.Fonts->Clear();
         regular = io.Fonts->AddFontDefault();
         ImFontConfig bigger;
         bigger.SizePixels = 20;
         large = io.Fonts->AddFontDefault(&bigger);
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-        io.DisplaySize = ImVec2(200, 200);
-        io.DeltaTime = 0.016f;
+        gui.build_atlas();
         ImGui::NewFrame();
     }
     void TearDown() override {
         set_family_fonts(*ImGui::GetIO().Fonts, {});
         ImGui::EndFrame();
-        ImGui::DestroyContext(context);
     }
 
-    ImGuiContext* context = nullptr;
+    testing::TestGuiContext gui;
     ImFont* regular = nullptr;
     ImFont* large = nullptr;
 };

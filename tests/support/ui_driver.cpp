@@ -2,6 +2,7 @@
 
 #include "app/item_hooks.h"
 #include "support/fake_platform.h"
+#include "support/gui_context.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -39,23 +40,13 @@ void map_keys_as_win32(ImGuiIO& io) {
 // A frame on a context of its own, as the host draws one, without a renderer.
 class HeadlessSurface final : public UiSurface {
 public:
-    HeadlessSurface(FakePlatform& platform, ImVec2 display_size) : platform_(platform), scheduler_(platform) {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        context_ = ImGui::CreateContext();
-        ImGui::SetCurrentContext(context_);
+    HeadlessSurface(FakePlatform& platform, ImVec2 display_size)
+        : platform_(platform), scheduler_(platform), context_(display_size) {
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.LogFilename = nullptr;
-        io.DisplaySize = display_size;
         // A blinking caret would make every frame differ; until_idle needs them alike.
         io.ConfigInputTextCursorBlink = false;
         map_keys_as_win32(io);
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-        ImGui::SetCurrentContext(previous ? previous : context_);
     }
-    ~HeadlessSurface() override { ImGui::DestroyContext(context_); }
 
     ImGuiContext& context() override { return *context_; }
     void set_pointer(ImVec2 position) override { pointer_ = position; }
@@ -65,7 +56,7 @@ public:
     RepaintScheduler& scheduler() override { return scheduler_; }
 
     void draw_frame(const std::function<void()>& frame, Duration period) override {
-        ImGui::SetCurrentContext(context_);
+        ImGui::SetCurrentContext(context_.get());
         platform_.advance(period);
         const Instant now = platform_.now();
         ImGuiIO& io = ImGui::GetIO();
@@ -86,7 +77,7 @@ public:
 private:
     FakePlatform& platform_;
     RepaintScheduler scheduler_;
-    ImGuiContext* context_ = nullptr;
+    TestGuiContext context_;
     FrameInputQueue input_;
     ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
     std::optional<Instant> last_frame_;

@@ -11,6 +11,7 @@ namespace pentilay::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 
 constexpr std::uint16_t vk_a = 'A', vk_return = 0x0D;
@@ -22,6 +23,16 @@ template <typename Content> void in_window(Content content) {
     ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoDecoration);
     content();
     ImGui::End();
+}
+
+// The message of the UiDriverError that `lookup` throws; empty when it throws none.
+template <typename Lookup> std::string failure_of(Lookup lookup) {
+    try {
+        lookup();
+    } catch (const UiDriverError& error) {
+        return error.what();
+    }
+    return {};
 }
 
 class UiDriverTest : public ::testing::Test {
@@ -42,20 +53,10 @@ TEST_F(UiDriverTest, FindsItemsByLabelAndNamesTheCandidatesWhenItCannot) {
     EXPECT_EQ(ui.item("Cancel").label, "Cancel");
     EXPECT_EQ(ui.item("main", "OK##second").label, "OK##second"); // the whole label picks one
     EXPECT_EQ(ui.items("OK").size(), 2u);                          // the shown part matches both
-    try {
-        ui.item("OK");
-        ADD_FAILURE() << "an ambiguous label was accepted";
-    } catch (const UiDriverError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("more than one item labelled \"OK\""));
-        EXPECT_THAT(error.what(), HasSubstr("\"OK##second\""));
-    }
-    try {
-        ui.item("Apply");
-        ADD_FAILURE() << "a missing label was accepted";
-    } catch (const UiDriverError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("no item labelled \"Apply\""));
-        EXPECT_THAT(error.what(), HasSubstr("\"Cancel\""));
-    }
+    EXPECT_THAT(failure_of([&] { ui.item("OK"); }),
+                AllOf(HasSubstr("more than one item labelled \"OK\""), HasSubstr("\"OK##second\"")));
+    EXPECT_THAT(failure_of([&] { ui.item("Apply"); }),
+                AllOf(HasSubstr("no item labelled \"Apply\""), HasSubstr("\"Cancel\"")));
     EXPECT_THROW(ui.item("other window", "Cancel"), UiDriverError);
     EXPECT_THROW(ui.item(ImGuiID{12345}), UiDriverError);
 }
