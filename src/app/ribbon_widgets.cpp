@@ -1,6 +1,7 @@
 // The ribbon's large buttons, their dropdown menus, separators and group captions.
 
 #include "app/item_hooks.h"
+#include "app/ribbon_rules.h"
 #include "app/widget_logic.h"
 #include "app/widget_support.h"
 
@@ -15,7 +16,7 @@ constexpr TextFont caption_font{FontFamily::Proportional, 11};
 
 } // namespace
 
-Response draw_ribbon_button(const RibbonButton& button) {
+Response draw_ribbon_button(const RibbonButtonLook& button) {
     const ThemePalette p = current_palette();
     const bool enabled = button.enabled && area_enabled();
     const ImVec2 text = measure_text(ribbon_label_font, button.label);
@@ -126,7 +127,8 @@ std::optional<std::size_t> draw_add_action_menu(std::span<const MenuRow> rows) {
             if (row.icon)
                 paint_icon(painter, ImVec2(response.min.x + 18, centre_y), 16, *row.icon,
                            readable_text_color(row.icon_colour, p.surface_mid));
-            paint_label(painter, response.min.x + (row.icon ? 36.0f : 10.0f), centre_y, body_font, p.text, row.label);
+            paint_label(painter, response.min.x + add_action_menu_label_x(row.icon.has_value()), centre_y, body_font, p.text,
+                        row.label);
         }
         report_item(id, row.label);
         if (response.clicked) {

@@ -59,8 +59,4 @@ float ribbon_group_padding(float content_height, float item_spacing) {
     return std::max(0.0f, std::round(space * 32) / 32);
 }
 
-float add_action_menu_width(float widest_label, bool any_icon) {
-    return std::max(150.0f, widest_label + (any_icon ? 62.0f : 36.0f));
-}
-
 } // namespace pentilay

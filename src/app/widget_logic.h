@@ -39,7 +39,4 @@ inline constexpr float ribbon_button_height = 66;
 // content is lower: 66 - content - the vertical item spacing, to 1/32 point.
 float ribbon_group_padding(float content_height, float item_spacing);
 
-// max(150, the widest label + 62 when a row has an icon, else + 36).
-float add_action_menu_width(float widest_label, bool any_icon);
-
 } // namespace pentilay

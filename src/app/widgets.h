@@ -105,7 +105,7 @@ void hover_tooltip(const Response& response, std::string_view text);
 
 // --- Ribbon -------------------------------------------------------------------------------------------
 
-struct RibbonButton {
+struct RibbonButtonLook {
     IconKind icon = IconKind::Play;
     Color icon_colour;
     std::string_view label;
@@ -114,7 +114,7 @@ struct RibbonButton {
     bool open = false;
     bool danger = false; // red while hovered: a button that deletes
 };
-Response draw_ribbon_button(const RibbonButton& button);
+Response draw_ribbon_button(const RibbonButtonLook& button);
 Response ribbon_button(IconKind icon, Color icon_colour, std::string_view label, bool enabled = true);
 
 // One row of a dropdown menu; the icon is optional.

@@ -96,6 +96,15 @@ std::optional<std::vector<SoundFrame>> decode_sound_sample(std::string_view text
     return frames;
 }
 
+std::size_t sound_sample_frame_count(std::string_view text) {
+    if (text.size() < 4 || text.size() % 4 != 0) return 0;
+    const std::optional<std::vector<std::uint8_t>> head = decode_base64(text.substr(0, 4));
+    if (!head || head->size() < 2 || (*head)[0] != sample_version || (*head)[1] != sound_band_count) return 0;
+    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+    const std::size_t bytes = text.size() / 4 * 3 - padding;
+    return (bytes - 2) / sound_band_count;
+}
+
 // --- Matching ------------------------------------------------------------------------
 // The loops run band by band inside each frame with one accumulator per band, so the
 // compiler can keep the 24 sums in vector registers without reordering any sum.

@@ -47,6 +47,12 @@ std::string encode_sound_sample(std::span<const SoundFrame> frames);
 // complete frame; a trailing partial frame is ignored.
 std::optional<std::vector<SoundFrame>> decode_sound_sample(std::string_view text);
 
+// The number of frames `decode_sound_sample` reads from `text`, 0 when it reads none,
+// found from the header and the text's length alone so that a summary drawn every frame
+// need not decode 32 KB: a text damaged after its first four characters counts as its
+// length says.
+std::size_t sound_sample_frame_count(std::string_view text);
+
 // Compares each new live frame, with the frames before it, against a fingerprint.
 // Owned by one thread; rebuilt when the fingerprint changes.
 class SoundMatcher {

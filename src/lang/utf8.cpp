@@ -51,4 +51,28 @@ std::string replace_invalid_utf8(std::string_view text) {
     return out;
 }
 
+// Each step passes one valid sequence or one maximal invalid subpart: one character.
+std::size_t utf8_length(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            ++at; // the common case, without the full check
+            continue;
+        }
+        const int length = sequence_length(text, at);
+        at += static_cast<std::size_t>(length > 0 ? length : -length);
+    }
+    return count;
+}
+
+std::size_t utf8_prefix_size(std::string_view text, std::size_t count) {
+    std::size_t at = 0;
+    for (; at < text.size() && count > 0; --count) {
+        const int length = sequence_length(text, at);
+        at += static_cast<std::size_t>(length > 0 ? length : -length);
+    }
+    return at;
+}
+
 } // namespace pentilay

@@ -1,7 +1,7 @@
 #include "widget_fixture.h"
 
 #include "app/ui_text.h"
-#include "app/widget_logic.h"
+#include "app/ribbon_rules.h"
 
 #include <array>
 #include <optional>

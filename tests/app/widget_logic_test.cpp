@@ -90,7 +90,7 @@ TEST(KeysEqualLooseTest, SidedModifiersMatchTheirGenericKeyOnly) {
     }
 }
 
-TEST(RibbonLogicTest, ButtonWidthsGroupPaddingAndMenuWidths) {
+TEST(RibbonLogicTest, ButtonWidthsAndGroupPadding) {
     EXPECT_EQ(ribbon_button_width(20, false), 60);
     EXPECT_EQ(ribbon_button_width(50, false), 68);
     EXPECT_EQ(ribbon_button_width(30, true), 60);
@@ -101,11 +101,6 @@ TEST(RibbonLogicTest, ButtonWidthsGroupPaddingAndMenuWidths) {
     EXPECT_EQ(ribbon_group_padding(66, 6), 0);
     EXPECT_EQ(ribbon_group_padding(64, 6), 0); // never negative
     EXPECT_EQ(ribbon_group_padding(80, 6), 0);
-
-    EXPECT_EQ(add_action_menu_width(50, true), 150);
-    EXPECT_EQ(add_action_menu_width(100, true), 162);
-    EXPECT_EQ(add_action_menu_width(100, false), 150);
-    EXPECT_EQ(add_action_menu_width(130, false), 166);
 }
 
 } // namespace

@@ -164,6 +164,8 @@ TEST(SoundSample, DecodingRefusesMalformedTextsAndIgnoresAPartialLastFrame) {
         {"50 level bytes", sample_text(header_and(50)), 2},
     };
     for (const Row& row : rows) {
+        // The cheap count that summaries show agrees with the full decoding.
+        EXPECT_EQ(sound_sample_frame_count(row.text), row.frames.value_or(0)) << row.what;
         const std::optional<std::vector<SoundFrame>> decoded = decode_sound_sample(row.text);
         ASSERT_EQ(decoded.has_value(), row.frames.has_value()) << row.what;
         if (decoded) {

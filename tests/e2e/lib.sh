@@ -3,12 +3,15 @@
 # it started, also when a test fails.
 #
 #   e2e_start_display            private Xvfb; exports DISPLAY
-#   e2e_start_prefix DIR         exports WINEPREFIX=DIR, creates the prefix once
+#   e2e_start_prefix DIR         exports WINEPREFIX=DIR, creates the prefix once, fills its fonts
+#   wine_prefix_fonts DIR        free fonts under the Windows names the program reads
 #   e2e_start NAME EXE ARGS...   starts a Windows program in the background
 #   e2e_wait_window TITLE SECS   prints the X window id once a window has that title
 #   e2e_focus WINDOW             gives the window the keyboard focus
 #   e2e_wait_exit NAME SECS      waits for the program; prints its exit code
-#   e2e_screenshot FILE          the whole display as a PNG
+#   e2e_screenshot FILE          the whole display as a PNG; fails when none was taken
+#   e2e_windows_tests FILTER     runs those tests of the Windows test binary, which the
+#                                runner then counts one by one beside the case
 #   e2e_stop_programs            ends every Windows program of the prefix
 #   e2e_cleanup                  ends the programs, the wineserver and the display
 #
@@ -55,6 +58,25 @@ e2e_start_prefix() {
     wine wineboot -i >"$e2e_out/wineboot.log" 2>&1 || { e2e_log "wineboot failed"; return 1; }
     wineserver -w
   fi
+  wine_prefix_fonts "$WINEPREFIX"
+}
+
+# A fresh prefix has no font files in C:\windows\Fonts, and the program ships none: every
+# prefix the project makes gets the Debian packages' free fonts under the file names the
+# program reads (fonts-dejavu-core for the Latin, bold, symbol and monospace faces,
+# fonts-wqy-microhei for the three CJK ones). Files already in place are left alone.
+wine_prefix_fonts() {
+  local fonts=$1/drive_c/windows/Fonts
+  local dejavu=/usr/share/fonts/truetype/dejavu cjk=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+  local pair name source
+  mkdir -p "$fonts" || return 1
+  for pair in "segoeui.ttf=$dejavu/DejaVuSans.ttf" "seguisb.ttf=$dejavu/DejaVuSans-Bold.ttf" \
+              "seguisym.ttf=$dejavu/DejaVuSans.ttf" "consola.ttf=$dejavu/DejaVuSansMono.ttf" \
+              "msyh.ttc=$cjk" "YuGothM.ttc=$cjk" "malgun.ttf=$cjk"; do
+    name=${pair%%=*} source=${pair#*=}
+    if [ ! -f "$source" ]; then echo "e2e: $source is missing: run scripts/setup.sh" >&2; return 1; fi
+    cmp -s "$source" "$fonts/$name" || cp "$source" "$fonts/$name" || return 1
+  done
 }
 
 e2e_start() {
@@ -88,7 +110,17 @@ e2e_wait_exit() {
   return 1
 }
 
-e2e_screenshot() { import -window root "$1"; }
+e2e_screenshot() {
+  rm -f "$1"
+  import -window root "$1" && [ -s "$1" ] && identify "$1" >/dev/null 2>&1
+}
+
+e2e_windows_tests() {
+  local name
+  name=$(basename "$0" .sh)
+  wine "$PENTILAY_TESTS_EXE" --gtest_color=no --gtest_filter="$1" >"$e2e_out/$name.gtest.log" 2>&1
+  echo $? >"$e2e_out/$name.gtest.rc"
+}
 
 e2e_stop_programs() {
   local name

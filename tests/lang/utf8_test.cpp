@@ -33,5 +33,42 @@ TEST(ReplaceInvalidUtf8, KeepsValidTextAndReplacesEachMaximalInvalidPart) {
     for (const Row& row : rows) EXPECT_EQ(replace_invalid_utf8(row.input), row.expected) << row.why;
 }
 
+TEST(Utf8Length, CountsCodePointsAndEachInvalidPartOnce) {
+    struct Row {
+        const char* why;
+        std::string_view text;
+        std::size_t length;
+    };
+    const Row rows[] = {
+        {"empty", "", 0},
+        {"ASCII", "abc", 3},
+        {"two, three and four bytes", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 3},
+        {"stray continuation", "a\x80z", 3},
+        {"overlong counts per byte, as its replacement does", "\xC0\x80", 2},
+        {"cut at the end", "x\xE2\x82", 2},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(utf8_length(row.text), row.length) << row.why;
+        EXPECT_EQ(utf8_length(row.text), utf8_length(replace_invalid_utf8(row.text))) << row.why;
+    }
+}
+
+TEST(Utf8PrefixSize, NeverSplitsASequence) {
+    struct Row {
+        std::string_view text;
+        std::size_t count;
+        std::string_view prefix;
+    };
+    const Row rows[] = {
+        {"abc", 2, "ab"},
+        {"abc", 0, ""},
+        {"abc", 9, "abc"},
+        {"\xC3\xA9t\xC3\xA9", 1, "\xC3\xA9"},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 1, "\xF0\x9F\x98\x80"},
+        {"\xE4\xB8\xAD\x80\xE4\xB8\xAD", 2, "\xE4\xB8\xAD\x80"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.text.substr(0, utf8_prefix_size(row.text, row.count)), row.prefix);
+}
+
 } // namespace
 } // namespace pentilay

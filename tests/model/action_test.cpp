@@ -1,5 +1,7 @@
 #include "model/action.h"
 
+#include "support/action_builders.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,19 +10,11 @@
 namespace pentilay {
 namespace {
 
-Action loop(std::uint32_t count) { return {Action::LoopStart{count}}; }
-Action end() { return {Action::LoopEnd{}}; }
-Action wait(std::uint64_t ms) { return {Action::Wait{ms, 0}}; }
-Action image(OnFound on_found) {
-    Action::Image image;
-    image.on_found = on_found;
-    return {image};
-}
-Action find_text(OnFound on_found) {
-    Action::FindText find;
-    find.on_found = on_found;
-    return {find};
-}
+using testing::end;
+using testing::find_text;
+using testing::image;
+using testing::loop;
+using testing::wait;
 
 TEST(FindBlockPartner, PairsOpenersAndEndsAcrossNestedBlocks) {
     struct Row {

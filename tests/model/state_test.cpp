@@ -1,7 +1,7 @@
 #include "model/state.h"
 
+#include "default_settings_text.h"
 #include "invalid_path.h"
-#include "model/settings_json.h"
 #include "support/environment.h"
 #include "temp_folder.h"
 
@@ -12,16 +12,10 @@
 namespace pentilay {
 namespace {
 
+using testing::kDefaultSettingsText;
 using testing::read_bytes;
 using testing::TempFolder;
 using testing::write_bytes;
-
-std::string default_settings_text() {
-    std::string out;
-    JsonWriter json(out, JsonLayout::Compact);
-    EXPECT_TRUE(write_settings(json, Settings{}));
-    return out;
-}
 
 // A state with something in every field.
 State full_state() {
@@ -36,7 +30,7 @@ State full_state() {
 }
 
 TEST(StateJson, TheDefaultStateIsWrittenExactly) {
-    EXPECT_EQ(State{}.to_json(), "{\"settings\":" + default_settings_text() +
+    EXPECT_EQ(State{}.to_json(), "{\"settings\":" + std::string(kDefaultSettingsText) +
                                      R"(,"actions":[],"file":null,"key_macros":{"enabled":true,"list":[]}})");
 }
 

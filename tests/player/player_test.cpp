@@ -5,13 +5,12 @@
 
 #include "audio/capture_stream.h"
 #include "player/input_injection.h"
-#include "player/precise_timing.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
-#include <set>
 #include <thread>
 
 namespace pentilay {
@@ -134,39 +133,36 @@ TEST_F(Player, MainMacroKeepsTheScheduleAtHalfAndDoubleSpeed) {
 }
 
 TEST_F(Player, RandomSpeedDrawsEachActionsFactorBetweenTheTwoSpeeds) {
+    // From seed 12345 the fake's draws of 0..1000 are 303, 28, 850, 237, 247, 74 for
+    // the six waits (each scroll draws its own factor in between). The factor is
+    // lo + draw * (hi - lo) / 1000 and a wait lasts 1000 ms / factor, cut to whole ms:
+    // between 1 and 3 the first is 1.606, 622 ms; between 0.1 and 10 it is 3.1, 322 ms.
     struct Row {
         float speed;
         float speed_max;
+        std::array<std::uint64_t, 6> lengths;
     };
-    for (const Row row : {Row{1.0f, 3.0f}, Row{3.0f, 1.0f}, Row{50.0f, 0.0f}}) {
+    const Row rows[] = {
+        {1.0f, 3.0f, {622, 946, 370, 678, 669, 871}},
+        {3.0f, 1.0f, {622, 946, 370, 678, 669, 871}},   // the order of the two does not matter
+        {50.0f, 0.0f, {322, 2651, 117, 408, 392, 1201}}, // limited to 0.1 and 10
+    };
+    for (const Row& row : rows) {
         SetUp();
         platform.set_random_seed(12345);
-        FakePlatform replica; // the same seeds, to know the draws
-        replica.set_random_seed(12345);
-        PlaybackSettings settings{1, row.speed, true, row.speed_max};
-        const float lo = std::max(0.1f, std::min(std::min(row.speed, 10.0f), std::min(row.speed_max, 10.0f)));
-        const float hi = std::min(10.0f, std::max(row.speed, row.speed_max));
         ActionList actions;
         for (int k = 0; k < 6; ++k) {
             actions.push_back(wait(1000));
             actions.push_back(scroll(1));
         }
-        play(actions, settings);
+        play(actions, PlaybackSettings{1, row.speed, true, row.speed_max});
         Tape expected;
         Duration time{0};
-        std::set<std::uint64_t> lengths;
-        for (int k = 0; k < 6; ++k) {
-            const float wait_factor = lo + static_cast<float>(random_upto(replica, 1000)) * (hi - lo) / 1000.0f;
-            random_upto(replica, 1000); // the scroll's own factor
-            const std::uint64_t length = scaled_duration(wait_factor, 1000);
-            EXPECT_GE(length, 1000 / static_cast<std::uint64_t>(hi) - 1);
-            EXPECT_LE(static_cast<float>(length), 1000 / lo);
-            lengths.insert(length);
+        for (const std::uint64_t length : row.lengths) {
             time += std::chrono::milliseconds(length);
             expected.push_back(at(time, wheel_record(1)));
         }
-        EXPECT_EQ(platform.tape(), expected);
-        EXPECT_GT(lengths.size(), 1u) << "the factor is drawn anew for every action";
+        EXPECT_EQ(platform.tape(), expected) << row.speed << " to " << row.speed_max;
     }
 }
 

@@ -8,10 +8,11 @@ window=$(e2e_wait_window Pentilay 20) || { e2e_log "no window titled Pentilay ap
 e2e_check "window is 1100 x 700" test "$(xdotool getwindowgeometry "$window" | sed -nE 's/.*Geometry: //p')" = "1100x700"
 
 sleep 1
-e2e_screenshot "$E2E_OUT/main-window.png"
+e2e_check "the display's screenshot is taken" e2e_screenshot "$E2E_OUT/main-window.png" || exit 1
 # The window is drawn: its middle is the frame's background, not the display's black.
 pixel=$(convert "$E2E_OUT/main-window.png" -format '%[pixel:p{800,500}]' info:)
-e2e_check "window content is drawn (centre pixel $pixel)" test "$pixel" != "srgb(0,0,0)" -a "$pixel" != "black"
+e2e_check "window content is drawn (centre pixel '$pixel')" \
+  test -n "$pixel" -a "$pixel" != "srgb(0,0,0)" -a "$pixel" != "black"
 
 e2e_focus "$window"
 xdotool key alt+F4

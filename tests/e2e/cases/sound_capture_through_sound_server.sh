@@ -1,8 +1,8 @@
 # Sound capture end to end: a private sound server whose default source is the
 # monitor of its null sink; a signal played into the sink is what Wine's default
-# capture device delivers. The Windows test binary's CoreAudioSoundServer tests then
-# read it through the real Core Audio calls (the Microphone source), and the Computer
-# source shows its error path (Wine 8 has no loopback capture).
+# capture device delivers. The Windows test binary's *SoundServer tests then read it
+# through the real Core Audio calls (the Microphone source), and the Computer source
+# shows its error path (Wine 8 has no loopback capture).
 source "$(dirname "$0")/../lib.sh"
 
 sound_dir=$(mktemp -d "$E2E_OUT/sound.XXXXXX")
@@ -48,12 +48,8 @@ player_pid=$!
 sleep 0.5
 e2e_check "the signal plays" kill -0 "$player_pid" || exit 1
 
-PENTILAY_TEST_SOUND_SERVER=1 wine "$PENTILAY_TESTS_EXE" --gtest_color=no --gtest_filter='CoreAudio*' \
-  >"$E2E_OUT/sound-tests.log" 2>&1
-rc=$?
-grep -E '^\[ +(OK|FAILED|SKIPPED) +\]' "$E2E_OUT/sound-tests.log"
-grep -E -A3 'Failure' "$E2E_OUT/sound-tests.log"
-e2e_check "the sound tests pass (exit code $rc)" test "$rc" = 0
-e2e_check "the microphone was read" grep -q '^\[       OK \] CoreAudioSoundServer.MicrophoneRecordingIsFoundInTheLiveSound' \
-  "$E2E_OUT/sound-tests.log"
+# The runner counts these tests one by one: the meter's test is skipped where Wine's
+# devices have no peak meter, and that shows as a skip, not as a pass.
+PENTILAY_TEST_SOUND_SERVER=1 e2e_windows_tests '*SoundServer.*'
+grep -E '^\[ +(OK|FAILED|SKIPPED) +\]' "$E2E_OUT/$(basename "$0" .sh).gtest.log"
 exit "$e2e_failures"
