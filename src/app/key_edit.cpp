@@ -96,6 +96,8 @@ KeyEditEffects enter_key_edit(Engine& engine, const KeyEditRequest& request) {
 }
 
 KeyEditEffects end_key_edit(Engine& engine, KeyEditEnd end, const AskYesNo& ask) {
+    // Checked again in the locked step; here only so that no question is asked in vain.
+    if (run_claimed(engine)) return {};
     if (!engine.key_edit.with_locked([](const std::optional<KeyEdit>& edit) { return edit.has_value(); })) return {};
     if (end == KeyEditEnd::Cancel) {
         const bool has_actions = engine.actions.with_locked([](const ActionList& actions) { return !actions.empty(); });

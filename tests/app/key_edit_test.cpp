@@ -212,6 +212,7 @@ TEST_F(KeyEditMode, NoTransitionWhileARecordingOrARunHoldsTheClaim) {
         }
         release_run(*engine, claim);
     }
+    EXPECT_TRUE(questions.asked.empty()) << "Cancel asks nothing while it cannot be done";
     EXPECT_EQ(engine->actions.get(), waits(2, 500));
 }
 
