@@ -3,7 +3,7 @@
 #include "app/key_macros_rules.h"
 #include "engine/key_names.h"
 #include "hook/key_macro_match.h"
-#include "hook/run_control.h"
+#include "engine/run_claim.h"
 #include "lang/tr.h"
 #include "model/json_writer.h"
 #include "model/key_macros_json.h"

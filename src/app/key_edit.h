@@ -27,7 +27,7 @@
 // Everything here runs on the UI thread, which is the only writer of `key_edit`.
 
 #include "engine/engine.h"
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "model/key_macros.h"
 
 #include <cstddef>

@@ -16,7 +16,7 @@
 //   the panel         selected_key_panel
 //   the rows          named_macro_row, apply_row_requests, set_key_macro_mode
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "model/key_macros.h"
 #include "model/settings.h"
 #include "platform/platform.h"

@@ -1,6 +1,7 @@
 #include "app/key_edit.h"
 
 #include "hook/key_macro_match.h"
+#include "engine/run_claim.h"
 #include "hook/run_control.h"
 #include "model/macro_file.h"
 #include "support/action_builders.h"
