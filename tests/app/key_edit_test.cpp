@@ -1,12 +1,12 @@
 #include "app/key_edit.h"
 
-#include "hook/key_macro_match.h"
 #include "engine/run_claim.h"
+#include "hook/key_macro_match.h"
 #include "hook/run_control.h"
 #include "model/macro_file.h"
-#include "support/action_builders.h"
-#include "support/engine_fixture.h"
 #include "model/temp_folder.h"
+#include "support/engine_fixture.h"
+#include "support/key_macro_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,8 @@ constexpr VirtualKey f6 = 117;
 constexpr VirtualKey f7 = 118;
 constexpr VirtualKey key_a = 65;
 
-// Distinct actions, so that lists are told apart by their content.
-ActionList waits(std::size_t count, std::uint64_t first_ms) {
-    ActionList actions;
-    for (std::size_t i = 0; i < count; ++i) actions.push_back(testing::wait(first_ms + i));
-    return actions;
-}
-
-KeyMacro key_macro(KeyList keys, std::vector<NamedMacro> macros) {
-    KeyMacro made;
-    made.keys = std::move(keys);
-    made.macros = std::move(macros);
-    return made;
-}
+using testing::key_macro;
+using testing::waits;
 
 // Answers the Cancel question and remembers what was asked.
 struct Questions {

@@ -1,7 +1,7 @@
 #include "app/key_macros_rules.h"
 
-#include "support/action_builders.h"
 #include "support/fake_platform.h"
+#include "support/key_macro_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,9 @@ constexpr VirtualKey f6 = 117;
 constexpr VirtualKey f8 = 119;
 constexpr VirtualKey key_a = 65;
 
-NamedMacro named(std::string name, std::size_t actions) {
-    return {std::move(name), ActionList(actions, testing::wait(10))};
-}
+using testing::key_macro;
 
-KeyMacro key_macro(KeyList keys, std::vector<NamedMacro> macros) {
-    KeyMacro made;
-    made.keys = std::move(keys);
-    made.macros = std::move(macros);
-    return made;
-}
+NamedMacro named(std::string name, std::size_t actions) { return {std::move(name), testing::waits(actions, 10)}; }
 
 class KeyMacrosRules : public ::testing::Test {
 protected:
