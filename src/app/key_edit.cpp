@@ -98,9 +98,13 @@ KeyEditEffects enter_key_edit(Engine& engine, const KeyEditRequest& request) {
 KeyEditEffects end_key_edit(Engine& engine, KeyEditEnd end, const AskYesNo& ask) {
     // Checked again in the locked step; here only so that no question is asked in vain.
     if (run_claimed(engine)) return {};
-    if (!engine.key_edit.with_locked([](const std::optional<KeyEdit>& edit) { return edit.has_value(); })) return {};
+    const bool open = std::as_const(engine.key_edit).with_locked([](const std::optional<KeyEdit>& edit) {
+        return edit.has_value();
+    });
+    if (!open) return {};
     if (end == KeyEditEnd::Cancel) {
-        const bool has_actions = engine.actions.with_locked([](const ActionList& actions) { return !actions.empty(); });
+        const bool has_actions =
+            std::as_const(engine.actions).with_locked([](const ActionList& actions) { return !actions.empty(); });
         if (has_actions && !ask(tr("Cancel? The changes made to this key's macro will be lost."))) return {};
     }
 
