@@ -13,6 +13,11 @@ add_library(imgui STATIC
   ${PENTILAY_IMGUI_DIR}/imgui_widgets.cpp)
 target_include_directories(imgui SYSTEM PUBLIC ${PENTILAY_IMGUI_DIR})
 target_compile_options(imgui PRIVATE -w) # not our code
+# Every build reports each widget to the item hooks (src/app/item_hooks.cpp); they do
+# nothing until a test installs a recorder.
+target_compile_definitions(imgui PUBLIC IMGUI_ENABLE_TEST_ENGINE)
+# ImVec2 arithmetic for the program's drawing code.
+target_compile_definitions(imgui PUBLIC IMGUI_DEFINE_MATH_OPERATORS)
 
 if(PENTILAY_WINDOWS)
   add_library(imgui_win32_dx11 STATIC

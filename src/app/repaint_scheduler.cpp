@@ -2,6 +2,24 @@
 
 namespace pentilay {
 
+namespace {
+thread_local RepaintScheduler* frame_scheduler = nullptr;
+} // namespace
+
+FrameRepaintTarget::FrameRepaintTarget(RepaintScheduler& scheduler) : previous_(frame_scheduler) {
+    frame_scheduler = &scheduler;
+}
+
+FrameRepaintTarget::~FrameRepaintTarget() { frame_scheduler = previous_; }
+
+void request_frame_repaint() {
+    if (frame_scheduler) frame_scheduler->request_repaint();
+}
+
+void request_frame_repaint_after(Duration delay) {
+    if (frame_scheduler) frame_scheduler->request_repaint_after(delay);
+}
+
 void RepaintScheduler::set_waker(std::function<void()> waker) {
     std::lock_guard lock(mutex_);
     waker_ = std::move(waker);

@@ -53,4 +53,22 @@ private:
     std::function<void()> waker_;      // set once, before other threads request
 };
 
+// The scheduler of the frame being drawn on this thread, for drawing code that asks
+// for more frames (a held arrow keeps the window repainting). Whoever runs frames
+// (the window host, the UI test driver) holds one of these around each frame.
+class FrameRepaintTarget {
+public:
+    explicit FrameRepaintTarget(RepaintScheduler& scheduler);
+    ~FrameRepaintTarget();
+    FrameRepaintTarget(const FrameRepaintTarget&) = delete;
+    FrameRepaintTarget& operator=(const FrameRepaintTarget&) = delete;
+
+private:
+    RepaintScheduler* previous_;
+};
+
+// UI thread, inside a frame; nothing happens outside one.
+void request_frame_repaint();
+void request_frame_repaint_after(Duration delay);
+
 } // namespace pentilay

@@ -17,6 +17,8 @@
 //
 // Lock order. Code that holds more than one lock takes them in this order:
 //   settings -> actions -> current_file -> key_macros -> key_edit      (Engine::snapshot)
+//   actions -> current_file -> key_macros -> key_edit                   (key-edit mode, app/key_edit.h)
+//   key_macros -> key_macro_index's pointer                              (storing the key macros)
 //   actions -> insert_at, released, then recorded_range                 (end of a recording)
 //   capture_held -> capture_seen                                         (the hook's key capture)
 //   settings -> hotkeys                                                  (the frame's shortcut sync)

@@ -213,19 +213,32 @@ void WindowHost::run(const FrameFunction& frame) {
     running_frame_ = &frame;
     while (!destroyed_) {
         wait_for_work();
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                destroyed_ = true;
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        dispatch_messages();
         if (destroyed_) break;
         if (!input_.empty() || scheduler_->frame_due()) draw_frame(frame);
     }
     running_frame_ = nullptr;
+}
+
+bool WindowHost::run_once(const FrameFunction& frame) {
+    running_frame_ = &frame;
+    dispatch_messages();
+    const std::uint64_t before = frames_drawn_;
+    if (!destroyed_ && (!input_.empty() || scheduler_->frame_due())) draw_frame(frame);
+    running_frame_ = nullptr;
+    return frames_drawn_ != before;
+}
+
+void WindowHost::dispatch_messages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            destroyed_ = true;
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
 }
 
 void WindowHost::wait_for_work() {
@@ -254,7 +267,10 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
 
     FrameContext context{*this, frames_drawn_, close_requested_};
     close_cancelled_ = false;
-    frame(context);
+    {
+        FrameRepaintTarget repaint_target(*scheduler_);
+        frame(context);
+    }
     const bool close_now = close_requested_ && !close_cancelled_;
     close_requested_ = false;
 

@@ -9,7 +9,8 @@
 //       when input is queued or a frame is due:
 //         fonts baked again when needed (then a new font texture)
 //         backends' new frame, replay queued input, ImGui::NewFrame
-//         frame(context)                 the caller draws the whole window
+//         frame(context)                 the caller draws the whole window (its
+//                                        repaint requests reach the scheduler)
 //         close the window when its close was requested and not cancelled
 //         render and present
 //
@@ -72,6 +73,10 @@ public:
 
     // Runs the UI loop until the window is destroyed.
     void run(const FrameFunction& frame);
+    // One turn of the loop without its sleep, for tests that drive the window step by
+    // step: dispatches the waiting messages, then draws a frame when input is queued or
+    // a frame is due. Answers whether a frame was drawn.
+    bool run_once(const FrameFunction& frame);
 
     // Shared with any thread that asks for frames (the engine keeps a reference).
     const std::shared_ptr<RepaintScheduler>& scheduler() const { return scheduler_; }
@@ -80,6 +85,8 @@ public:
     ImGuiContext* gui_context() const { return gui_; }
     float dpi_scale() const { return dpi_scale_; }
     std::uint64_t frames_drawn() const { return frames_drawn_; }
+    // Input is queued for the next frame.
+    bool input_waiting() const { return !input_.empty(); }
 
     // UI thread, inside a frame: keep the window open despite the close request.
     void cancel_close() { close_cancelled_ = true; }
@@ -95,6 +102,7 @@ private:
     void create_render_target();
     void release_render_target();
     void draw_frame(const FrameFunction& frame);
+    void dispatch_messages();
     void wait_for_work();
 
     const Platform& platform_;

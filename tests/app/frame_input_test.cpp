@@ -1,5 +1,7 @@
 #include "app/frame_input.h"
 
+#include "support/gui_context.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -28,17 +30,6 @@ WindowInput character(char16_t unit) { return key(WindowInput::Kind::Character, 
 // Drives a real Dear ImGui context frame by frame, as the window host does.
 class FrameInputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        context_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
-    void TearDown() override { ImGui::DestroyContext(context_); }
 
     // One frame: replay the queue, then let a probe look at what Dear ImGui reports.
     template <typename Probe> void frame(Probe probe) {
@@ -51,7 +42,7 @@ protected:
     FrameInputQueue queue;
 
 private:
-    ImGuiContext* context_ = nullptr;
+    testing::TestGuiContext context_;
 };
 
 TEST_F(FrameInputTest, KeyPressedAndReleasedBetweenFramesIsSeenInTwoFrames) {

@@ -10,6 +10,7 @@
 #   e2e_focus WINDOW             gives the window the keyboard focus
 #   e2e_wait_exit NAME SECS      waits for the program; prints its exit code
 #   e2e_screenshot FILE          the whole display as a PNG; fails when none was taken
+#   e2e_prefix_pgrep PATTERN     pids matching PATTERN that run in this prefix
 #   e2e_windows_tests FILTER     runs those tests of the Windows test binary, which the
 #                                runner then counts one by one beside the case
 #   e2e_stop_programs            ends every Windows program of the prefix
@@ -110,6 +111,14 @@ e2e_wait_exit() {
   return 1
 }
 
+# Process ids whose command line matches PATTERN (pgrep -f) and that run in this test's
+# Wine prefix: other test runs on the same machine have prefixes of their own.
+e2e_prefix_pgrep() {
+  local pid
+  for pid in $(pgrep -f -- "$1"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+}
 e2e_screenshot() {
   rm -f "$1"
   import -window root "$1" && [ -s "$1" ] && identify "$1" >/dev/null 2>&1

@@ -1,6 +1,7 @@
 #include "win/window_host.h"
 
 #include "app/fonts.h"
+#include "support/window_host_surface.h"
 #include "win/win32_platform.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,32 @@ TEST_F(WindowHostTest, FontsAreTheSystemsAndFollowTypedTextAndTheDpi) {
         else frame.host.scheduler()->request_repaint_after(10ms);
     });
     EXPECT_EQ(step, Step::Done);
+}
+
+// The UI driver on the real host: the pointer, clicks and typing arrive as Windows
+// messages and the frames are rendered and presented.
+TEST_F(WindowHostTest, TheUiDriverClicksAndTypesIntoTheRealWindow) {
+    int clicks = 0;
+    char field[32] = "";
+    testing::UiDriver ui(std::make_unique<testing::WindowHostSurface>(host), [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoDecoration);
+        if (ImGui::Button("Press")) ++clicks;
+        ImGui::InputText("Field", field, sizeof(field));
+        ImGui::End();
+    });
+    ui.frame();
+
+    ui.click(ui.item("Press"));
+    EXPECT_EQ(clicks, 1);
+    ui.hover(ui.item("Press"));
+    EXPECT_EQ(ui.fill_at(ui.item("Press").rect.GetCenter()),
+              Color::from_packed(ImGui::GetColorU32(ImGuiCol_ButtonHovered)));
+    ui.click(ui.item("Field"));
+    ui.type("abc");
+    EXPECT_STREQ(field, "abc");
+    host.close();
 }
 
 } // namespace

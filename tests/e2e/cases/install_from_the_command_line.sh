@@ -6,7 +6,7 @@ source "$(dirname "$0")/../install_helpers.sh"
 trap e2e_stop_programs EXIT
 
 install_afresh || exit 1
-e2e_check "no installed copy was started" test -z "$(pgrep -f -- '--after-install')"
+e2e_check "no installed copy was started" test -z "$(e2e_prefix_pgrep '--after-install')"
 
 e2e_check "the installed copy is the program" cmp -s "$PENTILAY_EXE" "$installed_exe"
 e2e_check "Desktop shortcut exists ($desktop_link)" test -s "$desktop_link"

@@ -1,0 +1,66 @@
+#include "app/widget_support.h"
+
+#include <algorithm>
+
+namespace pentilay::widget_support {
+
+ImGuiID next_auto_id(std::string_view salt) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID salted = ImHashData(salt.data(), salt.size(), window->IDStack.back());
+    ImGuiStorage& storage = window->StateStorage;
+    const ImGuiID frame_key = ImHashStr("#frame", 0, salted), count_key = ImHashStr("#count", 0, salted);
+    const int frame = ImGui::GetFrameCount();
+    if (storage.GetInt(frame_key, -1) != frame) {
+        storage.SetInt(frame_key, frame);
+        storage.SetInt(count_key, 0);
+    }
+    const int index = storage.GetInt(count_key, 0);
+    storage.SetInt(count_key, index + 1);
+    return ImHashData(&index, sizeof(index), salted);
+}
+
+ImGuiID text_id(std::string_view salt, std::string_view text) {
+    const ImGuiID salted = ImHashData(salt.data(), salt.size(), ImGui::GetCurrentWindow()->IDStack.back());
+    return ImHashData(text.data(), text.size(), salted);
+}
+
+ImGuiID combine_id(ImGuiID id, int value) { return ImHashData(&value, sizeof(value), id); }
+
+bool area_enabled() { return (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0; }
+
+Response sense_rect(ImGuiID id, const ImRect& rect, bool enabled, ImGuiButtonFlags flags) {
+    Response response;
+    response.id = id;
+    response.min = rect.Min;
+    response.max = rect.Max;
+    // Dear ImGui keeps an item active only while its identifier is asked for each frame;
+    // ours are not made through its ID stack calls, which would do that.
+    ImGui::KeepAliveID(id);
+    if (!ImGui::ItemAdd(rect, id, nullptr, enabled ? ImGuiItemFlags_None : ImGuiItemFlags_Disabled)) return response;
+    bool hovered = false, held = false;
+    response.clicked = ImGui::ButtonBehavior(rect, id, &hovered, &held, flags);
+    response.hovered = hovered;
+    response.held = held;
+    const ImGuiContext& g = *GImGui;
+    response.pressed = held && g.ActiveId == id && g.ActiveIdIsJustActivated;
+    return response;
+}
+
+Response sense_item(ImGuiID id, ImVec2 size, bool enabled, ImGuiButtonFlags flags) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::ItemSize(size);
+    return sense_rect(id, ImRect(at, at + size), enabled, flags);
+}
+
+ImVec2 dialog_button_size(std::string_view label) {
+    const ImVec2 text = measure_text(button_font, label);
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    return ImVec2(std::max(88.0f, text.x + 2 * padding.x), std::max(30.0f, text.y + 2 * padding.y));
+}
+
+void paint_label(ImDrawList& painter, float x, float centre_y, TextFont font, Color colour, std::string_view text) {
+    const ImVec2 size = measure_text(font, text);
+    paint_text(painter, ImVec2(x, centre_y - size.y / 2), font, colour, text);
+}
+
+} // namespace pentilay::widget_support

@@ -1,0 +1,41 @@
+#pragma once
+// Shared by the widget files (widgets.h): identifiers, sensing, and the text of labels.
+
+#include "app/theme.h"
+#include "app/ui_text.h"
+#include "app/widgets.h"
+
+#include <imgui_internal.h>
+
+#include <string_view>
+
+namespace pentilay::widget_support {
+
+// The window's next automatic identifier under the current ID stack, salted: the n-th
+// widget of that salt in this frame gets the same one in every frame.
+ImGuiID next_auto_id(std::string_view salt);
+// An identifier made from a salt and a text, without Dear ImGui's "###" rule.
+ImGuiID text_id(std::string_view salt, std::string_view text);
+ImGuiID combine_id(ImGuiID id, int value);
+
+// Whether the enclosing area is enabled (no BeginDisabled around it).
+bool area_enabled();
+
+// Takes `size` at the cursor as one item and senses clicks on it when `enabled`.
+Response sense_item(ImGuiID id, ImVec2 size, bool enabled, ImGuiButtonFlags flags = 0);
+// The same on a rectangle without taking layout space (an item over another).
+Response sense_rect(ImGuiID id, const ImRect& rect, bool enabled, ImGuiButtonFlags flags = 0);
+
+// The 14-point body label font, and the like.
+inline constexpr TextFont body_font{FontFamily::Proportional, 14};
+
+// At least 88 x 30, else the label and the style's frame padding.
+ImVec2 dialog_button_size(std::string_view label);
+inline constexpr TextFont button_font{FontFamily::Proportional, 14};
+
+// Paints `text` with its box's left edge at `x`, centred vertically on `centre_y`.
+void paint_label(ImDrawList& painter, float x, float centre_y, TextFont font, Color colour, std::string_view text);
+
+inline ImRect rect_of(const Response& response) { return ImRect(response.min, response.max); }
+
+} // namespace pentilay::widget_support

@@ -1,0 +1,211 @@
+#include "support/ui_driver.h"
+
+#include "support/fake_platform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pentilay::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+constexpr std::uint16_t vk_a = 'A', vk_return = 0x0D;
+
+// Draws `content` in one undecorated window that covers the display.
+template <typename Content> void in_window(Content content) {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoDecoration);
+    content();
+    ImGui::End();
+}
+
+// The message of the UiDriverError that `lookup` throws; empty when it throws none.
+template <typename Lookup> std::string failure_of(Lookup lookup) {
+    try {
+        lookup();
+    } catch (const UiDriverError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+class UiDriverTest : public ::testing::Test {
+protected:
+    FakePlatform platform;
+};
+
+TEST_F(UiDriverTest, FindsItemsByLabelAndNamesTheCandidatesWhenItCannot) {
+    UiDriver ui(platform, [] {
+        in_window([] {
+            ImGui::Button("OK");
+            ImGui::Button("OK##second");
+            ImGui::Button("Cancel");
+        });
+    });
+    ui.frame();
+
+    EXPECT_EQ(ui.item("Cancel").label, "Cancel");
+    EXPECT_EQ(ui.item("main", "OK##second").label, "OK##second"); // the whole label picks one
+    EXPECT_EQ(ui.items("OK").size(), 2u);                          // the shown part matches both
+    EXPECT_THAT(failure_of([&] { ui.item("OK"); }),
+                AllOf(HasSubstr("more than one item labelled \"OK\""), HasSubstr("\"OK##second\"")));
+    EXPECT_THAT(failure_of([&] { ui.item("Apply"); }),
+                AllOf(HasSubstr("no item labelled \"Apply\""), HasSubstr("\"Cancel\"")));
+    EXPECT_THROW(ui.item("other window", "Cancel"), UiDriverError);
+    EXPECT_THROW(ui.item(ImGuiID{12345}), UiDriverError);
+}
+
+TEST_F(UiDriverTest, ClicksDoubleClicksAndRightClicksReachTheItem) {
+    int clicks = 0, double_clicks = 0, right_clicks = 0;
+    UiDriver ui(platform, [&] {
+        in_window([&] {
+            if (ImGui::Button("Target")) ++clicks;
+            if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(0)) ++double_clicks;
+            if (ImGui::IsItemClicked(ImGuiMouseButton_Right)) ++right_clicks;
+            ImGui::Button("Elsewhere");
+        });
+    });
+    ui.frame();
+
+    ui.click(ui.item("Target"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(ui.item("Target").hovered);
+    ui.advance(1s); // the next click starts afresh
+    ui.double_click(ui.item("Target"));
+    EXPECT_EQ(double_clicks, 1);
+    EXPECT_EQ(clicks, 3);
+    ui.right_click(ui.item("Target"));
+    EXPECT_EQ(right_clicks, 1);
+    EXPECT_EQ(clicks, 3);
+
+    ui.press(ui.item("Target"));
+    EXPECT_TRUE(ui.item("Target").active);
+    ui.release();
+    EXPECT_FALSE(ui.item("Target").active);
+    ui.hover(ui.item("Elsewhere"));
+    EXPECT_FALSE(ui.item("Target").hovered);
+}
+
+TEST_F(UiDriverTest, KeysChordsAndTypedTextGoThroughTheInputQueue) {
+    char buffer[64] = "old text";
+    int enters = 0;
+    UiDriver ui(platform, [&] {
+        in_window([&] {
+            ImGui::InputText("Name", buffer, sizeof(buffer));
+            if (ImGui::IsKeyPressed(vk_return, false)) ++enters;
+        });
+    });
+    ui.frame();
+
+    ui.click(ui.item("Name"));
+    ui.press_key(vk_a, Ctrl); // select all, so typing replaces
+    ui.type("Grüße ✓ 語");
+    EXPECT_STREQ(buffer, "Grüße ✓ 語");
+    EXPECT_TRUE(ui.item("Name").active);
+    ui.press_key(vk_return);
+    EXPECT_EQ(enters, 1);
+}
+
+TEST_F(UiDriverTest, DragsFromItemToItemAndToAPoint) {
+    float value = 10.0f;
+    std::string dropped;
+    UiDriver ui(platform, [&] {
+        in_window([&] {
+            ImGui::DragFloat("Amount", &value, 1.0f);
+            ImGui::Button("Source");
+            if (ImGui::BeginDragDropSource()) {
+                ImGui::SetDragDropPayload("row", "payload", 8);
+                ImGui::EndDragDropSource();
+            }
+            ImGui::Dummy(ImVec2(10, 60));
+            ImGui::Button("Target");
+            if (ImGui::BeginDragDropTarget()) {
+                if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload("row"))
+                    dropped = static_cast<const char*>(payload->Data);
+                ImGui::EndDragDropTarget();
+            }
+        });
+    });
+    ui.frame();
+
+    const ImVec2 start = ui.item("Amount").rect.GetCenter();
+    ui.drag(ui.item("Amount"), ImVec2(start.x + 50, start.y));
+    EXPECT_GT(value, 10.0f);
+    ui.drag(ui.item("Source"), ui.item("Target"));
+    EXPECT_EQ(dropped, "payload");
+}
+
+TEST_F(UiDriverTest, EachFrameMovesTheFakeClockByTheFramePeriod) {
+    double time = 0;
+    UiDriver ui(platform, [&] { time = ImGui::GetTime(); });
+    ui.frame();
+    const double first = time;
+    const Instant before = platform.now();
+    ui.set_frame_period(50ms);
+    ui.frames(4);
+    EXPECT_NEAR(time - first, 0.2, 1e-5);
+    ui.advance(1s); // no frame: Dear ImGui's clock catches up with the next one
+    ui.frame();
+    EXPECT_NEAR(time - first, 1.25, 1e-5);
+    EXPECT_EQ(platform.now() - before, 1250ms);
+}
+
+TEST_F(UiDriverTest, ReadsFillsTextColoursAndTheTextItself) {
+    const Color fill = Color::hex(0x336699), ink = Color::hex(0xF0E010);
+    UiDriver ui(platform, [&] {
+        in_window([&] {
+            ImDrawList& painter = *ImGui::GetWindowDrawList();
+            painter.AddRectFilled(ImVec2(100, 100), ImVec2(300, 140), fill.packed());
+            painter.AddText(ImVec2(110, 110), ink.packed(), "100% %s  %n ##x");
+            painter.AddText(ImVec2(110, 200), ink.packed(), "one\ntwo");
+        });
+    });
+    ui.frame();
+
+    const ImRect band(ImVec2(100, 100), ImVec2(300, 140));
+    EXPECT_EQ(ui.fill_at(ImVec2(105, 135)), fill);
+    EXPECT_EQ(ui.fill_at(ImVec2(600, 600)), Color::from_packed(ImGui::GetColorU32(ImGuiCol_WindowBg)));
+    EXPECT_EQ(ui.text_in(band), "100% %s  %n ##x");
+    EXPECT_EQ(ui.text_colours(band), std::vector<Color>{ink});
+    EXPECT_EQ(ui.shape_colours(ImRect(ImVec2(99, 99), ImVec2(301, 141))), std::vector<Color>{fill});
+    EXPECT_EQ(ui.text_in(ImRect(ImVec2(100, 190), ImVec2(300, 260))), "one\ntwo");
+    EXPECT_EQ(ui.triangles_in(ImRect(ImVec2(400, 400), ImVec2(500, 500))), 0);
+}
+
+TEST_F(UiDriverTest, UntilIdleStopsOnceFramesRepeatAndFailsWhenTheyNeverDo) {
+    int frames = 0;
+    bool animate = false;
+    UiDriver ui(platform, [&] {
+        ++frames;
+        in_window([&] {
+            ImGui::Button("Still");
+            if (animate) ImGui::Text("frame %d", frames);
+        });
+    });
+    EXPECT_LE(ui.until_idle(), 4);
+    animate = true;
+    EXPECT_THROW(ui.until_idle(10), UiDriverError);
+}
+
+TEST_F(UiDriverTest, RepaintRequestsOfTheDrawingCodeReachTheScheduler) {
+    bool ask = false;
+    UiDriver ui(platform, [&] {
+        if (ask) request_frame_repaint_after(200ms);
+    });
+    ui.frame();
+    EXPECT_FALSE(ui.scheduler().time_until_frame());
+    ask = true;
+    ui.frame();
+    EXPECT_EQ(ui.scheduler().time_until_frame(), std::optional<Duration>(200ms));
+    request_frame_repaint(); // outside a frame: nobody to tell
+    EXPECT_EQ(ui.scheduler().time_until_frame(), std::optional<Duration>(200ms));
+}
+
+} // namespace
+} // namespace pentilay::testing

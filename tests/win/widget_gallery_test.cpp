@@ -1,0 +1,249 @@
+// Every own widget and icon on the real window host, in the light and the dark theme.
+// The rendered window is checked at a few known places (a fill there is the palette's
+// colour) and, when PENTILAY_SCREENSHOTS names a folder, written there as
+// widgets-light.png and widgets-dark.png for people to look at (scripts/screenshots.sh).
+
+#include "app/theme.h"
+#include "app/widgets.h"
+#include "support/ui_driver.h"
+#include "support/window_host_surface.h"
+#include "vision/picture_codec.h"
+#include "win/win32_platform.h"
+#include "win/window_host.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace pentilay {
+namespace {
+
+constexpr Color green = Color::hex(0x22A046), grey = Color::hex(0x767C86), violet = Color::hex(0x8E5BC9);
+
+// The widgets, laid out roughly as the window uses them.
+class Gallery {
+public:
+    void draw() {
+        const ThemePalette p = current_palette();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(p.bg));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::Begin("gallery", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBringToFrontOnFocus);
+        ImGui::PopStyleVar();
+        ImGui::PopStyleColor();
+        draw_ribbon(p);
+        draw_icons(p);
+        ImGui::End();
+        draw_dialog(p);
+        draw_message(p);
+    }
+
+    bool ticked = true;
+
+private:
+    void draw_ribbon(const ThemePalette& p) {
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        painter.AddRectFilled(ImVec2(0, 0), ImVec2(1100, 96), p.surface_low.packed());
+        ImGui::SetCursorScreenPos(ImVec2(10, 6));
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 2));
+        ribbon_button(IconKind::Play, green, "Play");
+        ImGui::SameLine();
+        ribbon_button(IconKind::Record, danger_red, "Record");
+        ImGui::SameLine();
+        ribbon_button(IconKind::Stop, Color::hex(0x427CC4), "Stop", false);
+        ImGui::SameLine();
+        ribbon_separator();
+        ImGui::SameLine();
+        ImGui::BeginGroup();
+        ribbon_dropdown(IconKind::Mouse, Color::hex(0x3B6FD4), "Mouse", true, mouse_rows);
+        ImGui::SameLine();
+        ribbon_button(IconKind::Wait, Color::hex(0xC46A1A), "Wait");
+        ImGui::SameLine();
+        ribbon_dropdown(IconKind::Misc, violet, "Misc", true, misc_rows);
+        ribbon_group_label("ADD ACTION", 196);
+        ImGui::EndGroup();
+        ImGui::SameLine();
+        ribbon_separator();
+        ImGui::SameLine();
+        ribbon_button(IconKind::Undo, grey, "Undo");
+        ImGui::SameLine();
+        ribbon_button(IconKind::Redo, grey, "Redo", false);
+        ImGui::SameLine();
+        draw_ribbon_button({IconKind::Trash, grey, "Delete all", true, false, false, true});
+        ImGui::SameLine();
+        ribbon_separator();
+        ImGui::SameLine();
+        ImGui::BeginGroup();
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6, 4));
+        ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4);
+        checkbox("Minimize the window while playing", ticked);
+        bool random = false;
+        checkbox("Random speed between", random);
+        ImGui::BeginDisabled();
+        spin_box(speed_low, SpeedSpinBox{});
+        ImGui::SameLine();
+        spin_box(speed_high, SpeedSpinBox{});
+        ImGui::EndDisabled();
+        pad_ribbon_group();
+        ribbon_group_label("OPTIONS", 260);
+        ImGui::PopStyleVar();
+        ImGui::EndGroup();
+        ImGui::PopStyleVar();
+    }
+
+    void draw_icons(const ThemePalette& p) {
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        for (int i = 0; i < icon_kind_count; ++i) {
+            const ImVec2 centre(570.0f + 40.0f * static_cast<float>(i % 13), 150.0f + 40.0f * static_cast<float>(i / 13));
+            paint_icon(painter, centre, 26, static_cast<IconKind>(i), p.text);
+        }
+        const Action::Value kinds[] = {Action::Click{}, Action::Key{}, Action::Wait{}, Action::Image{},
+                                       Action::FindText{}, Action::Sound{}, Action::LoopStart{2},
+                                       Action::LoopStart{0}, Action::LoopEnd{}, Action::Run{}, Action::Comment{}};
+        float x = 570;
+        for (const Action::Value& kind : kinds) {
+            const ActionIcon icon = action_icon(Action{kind});
+            paint_icon(painter, ImVec2(x, 250), 17, icon.kind, icon.colour);
+            x += 30;
+        }
+    }
+
+    void draw_dialog(const ThemePalette& p) {
+        ImGui::SetNextWindowPos(ImVec2(40, 240));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::Begin("dialog", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize);
+        ImGui::PopStyleVar();
+        paint_window_shadow(ImGui::GetCurrentWindow()->Rect(), 8, current_visuals().window_shadow);
+        const ModalTitleBar bar{460, p.surface, p.border, p.text, p.bg_shade, IconKind::Settings, p.accent,
+                                "Settings", "gallery-settings", &closed};
+        modal_title_bar(bar, [&] {
+            content_frame(440, [&] {
+                checkbox("Show the help texts", help);
+                hint_label("Short explanations under the fields, like this one.");
+                ImGui::PushID(0);
+                radio_button("The computer's sound", source == 0);
+                ImGui::PopID();
+                ImGui::SameLine();
+                ImGui::PushID(1);
+                radio_button("The microphone", source == 1);
+                ImGui::PopID();
+                list_button("English", true, 200);
+                list_button("Deutsch", false, 200);
+                spin_box(duration, SpinBox{ImVec2(110, 28), 0, 3'600'000, 50, " ms"});
+                ImGui::SameLine();
+                spin_box(speed_low, SpeedSpinBox{});
+                dialog_button("100% %s %n ##x");
+                ImGui::SameLine();
+                dialog_button("Cancel");
+                ImGui::SameLine();
+                dialog_button("Apply", DialogButtonKind::Primary);
+            });
+        });
+        ImGui::End();
+    }
+
+    void draw_message(const ThemePalette& p) {
+        ImGui::SetNextWindowPos(ImVec2(580, 330));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::Begin("message", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize);
+        ImGui::PopStyleVar();
+        const ModalTitleBar bar{340, p.surface, p.border, p.text, p.bg_shade, IconKind::About, p.accent, "Pentilay",
+                                "gallery-message", &closed};
+        modal_title_bar(bar, [&] { draw_message_window("The macro was saved.", 304, closed); });
+        ImGui::End();
+    }
+
+    const std::array<MenuRow, 3> mouse_rows{{{"Click", {}, {}}, {"Move", {}, {}}, {"Wheel", {}, {}}}};
+    const std::array<MenuRow, 4> misc_rows{{{"Repeat", IconKind::Loop, violet},
+                                             {"Loop", IconKind::LoopForever, violet},
+                                             {"Run a program", IconKind::Run, violet},
+                                             {"Note", IconKind::Note, grey}}};
+    bool help = true, closed = false;
+    int source = 0;
+    std::int64_t duration = 500;
+    float speed_low = 1.0f, speed_high = 2.0f;
+};
+
+// The window's client area as it is on the screen, in red, green, blue and alpha.
+PixelImage capture_client(Win32Platform& platform, HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    PixelImage image;
+    const std::optional<ScreenCapture> screen = platform.capture_screen();
+    if (!screen) return image;
+    image.width = static_cast<std::uint32_t>(client.right);
+    image.height = static_cast<std::uint32_t>(client.bottom);
+    image.pixels.assign(std::size_t{image.width} * image.height * 4, 0);
+    for (std::uint32_t y = 0; y < image.height; ++y)
+        for (std::uint32_t x = 0; x < image.width; ++x) {
+            const std::int64_t sx = origin.x + x - screen->left, sy = origin.y + y - screen->top;
+            if (sx < 0 || sy < 0 || sx >= screen->width || sy >= screen->height) continue;
+            const std::uint8_t* from = &screen->pixels[(static_cast<std::size_t>(sy) * screen->width + sx) * 4];
+            std::uint8_t* to = &image.pixels[(std::size_t{y} * image.width + x) * 4];
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = 255;
+        }
+    return image;
+}
+
+Color pixel(const PixelImage& image, int x, int y) {
+    const std::uint8_t* at = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return Color{at[0], at[1], at[2], 255};
+}
+
+void write_screenshot(const PixelImage& image, const char* name) {
+    const char* folder = std::getenv("PENTILAY_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    const auto png = picture_codec::encode_png_rgba(image.width, image.height, image.pixels.data());
+    ASSERT_TRUE(png);
+    std::ofstream file(std::string(folder) + "\\" + name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    EXPECT_TRUE(file.good()) << "could not write " << name << " into " << folder;
+}
+
+TEST(WidgetGallery, RendersEveryWidgetInBothThemes) {
+    Win32Platform platform;
+    WindowHost host(platform, WindowOptions{});
+    std::wstring error;
+    ASSERT_TRUE(host.create(error));
+    Gallery gallery;
+    testing::UiDriver ui(std::make_unique<testing::WindowHostSurface>(host), [&] { gallery.draw(); });
+
+    struct Theme {
+        Color background;
+        const char* file;
+    };
+    for (const Theme theme : {Theme{Color::hex(0xF3F4F6), "widgets-light.png"}, Theme{Color::hex(0x202125), "widgets-dark.png"}}) {
+        SCOPED_TRACE(theme.file);
+        apply_theme(*host.gui_context(), theme.background, Color::hex(0x0067C0));
+        const ThemePalette p = current_palette();
+        ui.frame();
+        ui.click(ui.item("Misc")); // its menu open, a row hovered
+        ui.frame();
+        ui.hover(ui.item("Run a program"));
+        ui.until_idle();
+
+        const PixelImage image = capture_client(platform, host.window());
+        ASSERT_EQ(image.width, 1100u);
+        EXPECT_EQ(pixel(image, 1090, 690), p.bg);
+        EXPECT_EQ(pixel(image, 1090, 50), p.surface_low);
+        const ImRect box = ui.item("Minimize the window while playing").rect;
+        EXPECT_EQ(pixel(image, static_cast<int>(box.Min.x) + 12, static_cast<int>(box.GetCenter().y) + 5), p.accent);
+        const ImRect primary = ui.item("Apply").rect;
+        EXPECT_EQ(pixel(image, static_cast<int>(primary.Min.x) + 4, static_cast<int>(primary.GetCenter().y)), p.accent);
+        write_screenshot(image, theme.file);
+        ui.click_at(ImVec2(1000, 650)); // closes the menu
+    }
+    host.close();
+}
+
+} // namespace
+} // namespace pentilay
