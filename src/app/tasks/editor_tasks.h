@@ -59,6 +59,11 @@ struct EditorTaskServices {
     ThreadStarter start_thread = start_detached_thread;
 };
 
+// The services of the engine's platform, detection devices and main window; a device
+// the engine was not given stands in as missing (the text test then reports that
+// recognition is not available, the monitor that there is no device).
+EditorTaskServices editor_task_services(const Engine& engine, ClipboardWatch& clipboard, GuiContext gui);
+
 // Asks the GUI toolkit to draw a new frame; nothing while the context has no function.
 void request_ui_repaint(const GuiContext& gui);
 
