@@ -32,6 +32,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
+# The fonts the program reads (in a subshell: the harness's settings stay out of this one).
+(source "$root/tests/e2e/lib.sh" && wine_prefix_fonts "$WINEPREFIX")
 
 echo "run: starting $exe"
 wine "$exe" "$@"

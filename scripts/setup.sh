@@ -15,6 +15,7 @@ packages=(
   g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev imagemagick xz-utils unicode-data
   pulseaudio pulseaudio-utils python3
+  fonts-dejavu-core fonts-wqy-microhei
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good # sound files: Wine decodes them through GStreamer
 )
 

@@ -18,4 +18,9 @@ void make_current(const Pack* pack);
 // The code of the current pack, or "en" while English is current.
 std::string current_language_code();
 
+// Every translation of the current pack end to end (empty while English is current):
+// what the window may show in this language, for the fonts to cover. It stays valid for
+// the life of the process; a new one is returned after each change of language.
+std::string_view current_language_texts();
+
 } // namespace pentilay

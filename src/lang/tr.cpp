@@ -21,6 +21,8 @@ struct TextHash {
 
 struct LanguageTable {
     std::string code;
+    // Every translation of the pack end to end, in the kept texts.
+    std::string_view all_translations;
     // English text to a view of its translation in the kept texts; empty translations
     // are left out, so `tr` falls back to the English.
     std::unordered_map<std::string, std::string_view, TextHash, std::equal_to<>> texts;
@@ -41,6 +43,7 @@ std::unique_ptr<const LanguageTable> build_table(const Pack& pack) {
     std::string joined;
     for (const auto& [english, translation] : pack.texts) joined += translation;
     const std::string_view kept = keep_translations(std::move(joined));
+    table->all_translations = kept;
     std::size_t offset = 0;
     for (const auto& [english, translation] : pack.texts) {
         if (!translation.empty()) table->texts.emplace(english, kept.substr(offset, translation.size()));
@@ -85,6 +88,11 @@ void make_current(const Pack* pack) {
 std::string current_language_code() {
     return current_language().with_read_locked(
         [](const LanguageTable* table) { return table ? table->code : std::string("en"); });
+}
+
+std::string_view current_language_texts() {
+    return current_language().with_read_locked(
+        [](const LanguageTable* table) { return table ? table->all_translations : std::string_view(); });
 }
 
 std::string_view tr(std::string_view english) {

@@ -1,7 +1,10 @@
 #include "win/window_host.h"
 
+#include "app/fonts.h"
+
 #include <dxgi.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_impl_dx11.h>
 #include <imgui_impl_win32.h>
 #include <windowsx.h>
@@ -133,6 +136,22 @@ bool WindowHost::create(std::wstring& error) {
         return false;
     }
 
+    // The system's Latin and symbol fonts from the first frame on; the frame adds CJK
+    // fonts when it needs them.
+    set_font_scale(gui_, dpi_scale_);
+    install_fonts(gui_, {});
+    // Pasted text may hold characters the atlas lacks: they are baked before the next frame.
+    previous_clipboard_getter_ = io.GetClipboardTextFn;
+    previous_clipboard_data_ = io.ClipboardUserData;
+    io.ClipboardUserData = this;
+    io.GetClipboardTextFn = [](void* data) -> const char* {
+        const auto* host = static_cast<const WindowHost*>(data);
+        const char* text = host->previous_clipboard_getter_ ? host->previous_clipboard_getter_(host->previous_clipboard_data_)
+                                                            : nullptr;
+        if (text) note_text_seen(text);
+        return text;
+    };
+
     scheduler_->set_waker([window = window_, ui_thread = ui_thread_] {
         // The UI thread is awake already when it asks for a frame itself.
         if (GetCurrentThreadId() != ui_thread) PostMessageW(window, wake_message, 0, 0);
@@ -224,6 +243,8 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     const bool input_seen = input_since_frame_;
     input_since_frame_ = false;
 
+    // A new atlas needs a new font texture, which the backend makes in its new frame.
+    if (prepare_fonts_for_frame(gui_)) ImGui_ImplDX11_InvalidateDeviceObjects();
     ImGui_ImplDX11_NewFrame();
     ImGui_ImplWin32_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
@@ -248,6 +269,8 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     // Held-back input is drawn at once; after any input one more frame lets hover
     // states and layouts settle.
     if (!input_.empty() || input_seen) scheduler_->request_repaint();
+    // Text the frame reported holds characters still to be baked: draw it again with them.
+    if (font_rebuild_due(gui_)) scheduler_->request_repaint();
     in_frame_ = false;
     if (close_now) DestroyWindow(window_);
 }
@@ -290,6 +313,10 @@ bool WindowHost::handle_input(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_CHAR:
         if (wparam > 0 && wparam < 0x10000) {
+            if (gui_) {
+                char utf8[5];
+                note_text_seen(ImTextCharToUtf8(utf8, static_cast<unsigned int>(wparam))); // typed text
+            }
             WindowInput input;
             input.kind = WindowInput::Kind::Character;
             input.code = static_cast<std::uint16_t>(wparam);
@@ -349,6 +376,7 @@ LRESULT WindowHost::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_DPICHANGED: {
         dpi_scale_ = static_cast<float>(HIWORD(wparam)) / USER_DEFAULT_SCREEN_DPI;
+        if (gui_) set_font_scale(gui_, dpi_scale_); // baked again before the next frame
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -7,10 +7,15 @@
 //       sleep until a message arrives or the next requested frame is due
 //       dispatch every waiting message (input goes to the FrameInputQueue)
 //       when input is queued or a frame is due:
+//         fonts baked again when needed (then a new font texture)
 //         backends' new frame, replay queued input, ImGui::NewFrame
 //         frame(context)                 the caller draws the whole window
 //         close the window when its close was requested and not cancelled
 //         render and present
+//
+// Fonts: the system's Latin and symbol fonts are installed with the window; typed and
+// pasted characters are reported to them (note_text_seen), WM_DPICHANGED changes their
+// scale, and a changed atlas is baked between frames with a new font texture.
 //
 // A frame is drawn when input arrives, when any thread calls request_repaint on the
 // scheduler, and when a requested delay runs out; nothing is drawn in between.
@@ -116,6 +121,8 @@ private:
     bool input_since_frame_ = false;
     int buttons_held_ = 0;
     const FrameFunction* running_frame_ = nullptr; // while run() runs
+    const char* (*previous_clipboard_getter_)(void*) = nullptr;
+    void* previous_clipboard_data_ = nullptr;
 };
 
 } // namespace pentilay

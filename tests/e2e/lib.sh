@@ -3,7 +3,8 @@
 # it started, also when a test fails.
 #
 #   e2e_start_display            private Xvfb; exports DISPLAY
-#   e2e_start_prefix DIR         exports WINEPREFIX=DIR, creates the prefix once
+#   e2e_start_prefix DIR         exports WINEPREFIX=DIR, creates the prefix once, fills its fonts
+#   wine_prefix_fonts DIR        free fonts under the Windows names the program reads
 #   e2e_start NAME EXE ARGS...   starts a Windows program in the background
 #   e2e_wait_window TITLE SECS   prints the X window id once a window has that title
 #   e2e_focus WINDOW             gives the window the keyboard focus
@@ -57,6 +58,25 @@ e2e_start_prefix() {
     wine wineboot -i >"$e2e_out/wineboot.log" 2>&1 || { e2e_log "wineboot failed"; return 1; }
     wineserver -w
   fi
+  wine_prefix_fonts "$WINEPREFIX"
+}
+
+# A fresh prefix has no font files in C:\windows\Fonts, and the program ships none: every
+# prefix the project makes gets the Debian packages' free fonts under the file names the
+# program reads (fonts-dejavu-core for the Latin, bold, symbol and monospace faces,
+# fonts-wqy-microhei for the three CJK ones). Files already in place are left alone.
+wine_prefix_fonts() {
+  local fonts=$1/drive_c/windows/Fonts
+  local dejavu=/usr/share/fonts/truetype/dejavu cjk=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+  local pair name source
+  mkdir -p "$fonts" || return 1
+  for pair in "segoeui.ttf=$dejavu/DejaVuSans.ttf" "seguisb.ttf=$dejavu/DejaVuSans-Bold.ttf" \
+              "seguisym.ttf=$dejavu/DejaVuSans.ttf" "consola.ttf=$dejavu/DejaVuSansMono.ttf" \
+              "msyh.ttc=$cjk" "YuGothM.ttc=$cjk" "malgun.ttf=$cjk"; do
+    name=${pair%%=*} source=${pair#*=}
+    if [ ! -f "$source" ]; then echo "e2e: $source is missing: run scripts/setup.sh" >&2; return 1; fi
+    cmp -s "$source" "$fonts/$name" || cp "$source" "$fonts/$name" || return 1
+  done
 }
 
 e2e_start() {

@@ -1,11 +1,13 @@
 #include "win/window_host.h"
 
+#include "app/fonts.h"
 #include "win/win32_platform.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace pentilay {
@@ -122,6 +124,46 @@ TEST_F(WindowHostTest, DrawsOnRequestKeepsFastKeysAndClosesWhenAllowed) {
     script.join();
     EXPECT_EQ(close_requests.load(), 2);
     EXPECT_FALSE(IsWindow(window));
+}
+
+// The window starts with the system's fonts (the Wine harness puts free fonts under the
+// expected names); a typed character the atlas lacks is baked before the frame that
+// shows it, and a DPI change bakes every size again with a new font texture.
+TEST_F(WindowHostTest, FontsAreTheSystemsAndFollowTypedTextAndTheDpi) {
+    static RECT suggested{}; // read by the posted message's handler
+    GetWindowRect(host.window(), &suggested);
+    constexpr ImWchar zhe = 0x0416; // Cyrillic, not among the English texts
+    enum class Step { Start, Typed, Scaled, Done };
+    Step step = Step::Start;
+    host.run([&](FrameContext& frame) {
+        const ImFont* body = ui_font(FontFamily::Proportional, 14);
+        ASSERT_NE(body, nullptr);
+        switch (step) {
+        case Step::Start:
+            EXPECT_TRUE(std::string(body->ConfigData->Name).starts_with("segoe ")) << body->ConfigData->Name;
+            EXPECT_EQ(body->FontSize, 14 * host.dpi_scale());
+            EXPECT_EQ(body->FindGlyphNoFallback(zhe), nullptr);
+            PostMessageW(host.window(), WM_CHAR, zhe, 1);
+            step = Step::Typed;
+            break;
+        case Step::Typed:
+            if (!body->FindGlyphNoFallback(zhe)) break;
+            PostMessageW(host.window(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+            step = Step::Scaled;
+            break;
+        case Step::Scaled:
+            if (body->FontSize != 21.0f) break;
+            EXPECT_NE(ImGui::GetIO().Fonts->TexID, nullptr);
+            EXPECT_NE(body->FindGlyphNoFallback(zhe), nullptr);
+            step = Step::Done;
+            break;
+        case Step::Done:
+            break;
+        }
+        if (step == Step::Done || frame.frame_number > 200) frame.host.close();
+        else frame.host.scheduler()->request_repaint_after(10ms);
+    });
+    EXPECT_EQ(step, Step::Done);
 }
 
 } // namespace
