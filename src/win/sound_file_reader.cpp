@@ -26,7 +26,8 @@ constexpr DWORD first_audio = static_cast<DWORD>(MF_SOURCE_READER_FIRST_AUDIO_ST
 std::optional<SoundFileSamples> read_first_audio_stream(const std::wstring& path) {
     ComPtr<IMFSourceReader> reader;
     if (FAILED(MFCreateSourceReaderFromURL(path.c_str(), nullptr, &reader))) return std::nullopt;
-    if (FAILED(reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE))) return std::nullopt;
+    const auto all_streams = static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS);
+    if (FAILED(reader->SetStreamSelection(all_streams, FALSE))) return std::nullopt;
     if (FAILED(reader->SetStreamSelection(first_audio, TRUE))) return std::nullopt;
 
     ComPtr<IMFMediaType> wanted;

@@ -47,7 +47,8 @@ TEST(SoundFileSamples, AveragesWholeFramesToMono) {
         SoundFileSamples samples(row.channels, 48000);
         EXPECT_TRUE(samples.append(row.bytes)) << row.what;
         ASSERT_EQ(samples.samples().size(), row.mono.size()) << row.what;
-        for (std::size_t i = 0; i < row.mono.size(); ++i) EXPECT_FLOAT_EQ(samples.samples()[i], row.mono[i]) << row.what;
+        for (std::size_t i = 0; i < row.mono.size(); ++i)
+            EXPECT_FLOAT_EQ(samples.samples()[i], row.mono[i]) << row.what;
     }
 }
 

@@ -98,7 +98,8 @@ TEST(StoredPicture, BmpIsReadTopDownWhicheverWayItsRowsAreStored) {
 }
 
 TEST(PictureFile, ReadsTheBytesOfAPngOrBmpFileAsTheStoredTextWould) {
-    const std::vector<std::uint8_t> bmp = bmp_24(3, 2, {255, 0, 0, 0, 255, 0, 10, 20, 30, 0, 0, 255, 1, 2, 3, 200, 100, 50});
+    const std::vector<std::uint8_t> bmp =
+        bmp_24(3, 2, {255, 0, 0, 0, 255, 0, 10, 20, 30, 0, 0, 255, 1, 2, 3, 200, 100, 50});
     const std::optional<PixelImage> from_file = decode_picture_file(bmp);
     const std::optional<PixelImage> from_text = decode_png_base64(base64_of(bmp));
     ASSERT_TRUE(from_file && from_text);
@@ -114,8 +115,8 @@ TEST(PictureFile, ReadsTheBytesOfAPngOrBmpFileAsTheStoredTextWould) {
     EXPECT_EQ(read->pixels, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
 
     // A JPEG's first bytes, an empty file, a BMP header claiming far more pixels than it holds.
-    for (const std::vector<std::uint8_t>& other :
-         {std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, std::vector<std::uint8_t>{}, bmp_header(100000, 100000, 12)})
+    const std::vector<std::uint8_t> others[] = {{0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, {}, bmp_header(100000, 100000, 12)};
+    for (const std::vector<std::uint8_t>& other : others)
         EXPECT_FALSE(decode_picture_file(other));
 }
 

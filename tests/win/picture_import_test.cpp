@@ -1,7 +1,7 @@
 #include "win/picture_import.h"
 
 #include "clipboard_fill.h"
-#include "model/temp_folder.h"
+#include "file_fixture.h"
 #include "win/shell.h"
 
 #include <wincodec.h>
@@ -22,7 +22,6 @@ namespace {
 
 using testing::put_on_clipboard;
 using testing::put_text_on_clipboard;
-using testing::TempFolder;
 
 // 3 x 2: six different opaque colours.
 const std::vector<std::uint8_t> picture = {
@@ -90,7 +89,8 @@ std::optional<std::pair<UINT, UINT>> claimed_size(const std::string& path) {
         Microsoft::WRL::ComPtr<IWICBitmapDecoder> decoder;
         Microsoft::WRL::ComPtr<IWICBitmapFrameDecode> frame;
         UINT width = 0, height = 0;
-        if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
+        if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_PPV_ARGS(&factory))) &&
             SUCCEEDED(factory->CreateDecoderFromFilename(to_wide(path).c_str(), nullptr, GENERIC_READ,
                                                          WICDecodeMetadataCacheOnDemand, &decoder)) &&
             SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&width, &height)))
@@ -100,15 +100,7 @@ std::optional<std::pair<UINT, UINT>> claimed_size(const std::string& path) {
     return size;
 }
 
-class PictureImport : public ::testing::Test {
-protected:
-    std::string write(const char* name, const std::string& bytes) {
-        const std::filesystem::path file = folder / name;
-        testing::write_bytes(file, bytes);
-        return from_wide(file.wstring());
-    }
-    TempFolder folder;
-};
+class PictureImport : public testing::FileFixture {};
 
 TEST_F(PictureImport, ReadsEveryFormatTheDialogOffersThatWineDecodes) {
     struct Row {
@@ -171,7 +163,7 @@ TEST_F(PictureImport, WhatNeitherDecoderReadsIsRefusedWithOneText) {
         {"missing.png", std::nullopt},
     };
     for (const Row& row : rows) {
-        const std::string path = row.bytes ? write(row.name, *row.bytes) : from_wide((folder / row.name).wstring());
+        const std::string path = row.bytes ? write(row.name, *row.bytes) : path_of(row.name);
         const Result<PixelImage> image = import_picture(path);
         ASSERT_FALSE(image) << row.name;
         EXPECT_EQ(image.error(), "Could not read this image.") << row.name;

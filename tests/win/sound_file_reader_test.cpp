@@ -1,7 +1,7 @@
 #include "win/sound_file_reader.h"
 
 #include "audio/sound_fingerprint.h"
-#include "model/temp_folder.h"
+#include "file_fixture.h"
 #include "under_wine.h"
 #include "win/shell.h"
 
@@ -16,7 +16,6 @@ namespace pentilay {
 namespace {
 
 using testing::running_under_wine;
-using testing::TempFolder;
 
 const std::string unreadable = "This sound file cannot be read.";
 
@@ -50,19 +49,14 @@ std::vector<std::int16_t> left_beeps(std::uint32_t rate, double seconds, double 
     for (std::size_t f = rate / 2; f < frames; ++f) {
         const double t = static_cast<double>(f) / rate;
         const bool on = std::fmod(t, 0.2) < 0.1;
-        samples[f * 2] = static_cast<std::int16_t>(on ? amplitude * 32767 * std::sin(2 * std::numbers::pi * 880 * t) : 0);
+        const double value = on ? amplitude * 32767 * std::sin(2 * std::numbers::pi * 880 * t) : 0;
+        samples[f * 2] = static_cast<std::int16_t>(value);
     }
     return samples;
 }
 
-class SoundFileReader : public ::testing::Test {
+class SoundFileReader : public testing::FileFixture {
 protected:
-    std::string write(const char* name, const std::string& bytes) {
-        const std::filesystem::path file = folder / name;
-        testing::write_bytes(file, bytes);
-        return from_wide(file.wstring());
-    }
-
     // Media Foundation under Wine decodes through GStreamer plugins that may be
     // missing; then only the error text can be checked.
     template <typename T> bool decoded_or_wine_could_not(const Result<T>& result) {
@@ -72,12 +66,11 @@ protected:
         std::printf("note: Wine's Media Foundation could not decode the WAV file here (GStreamer plugins?)\n");
         return false;
     }
-
-    TempFolder folder;
 };
 
 TEST_F(SoundFileReader, DecodesAStereoWavFileToMonoAtItsRate) {
-    const Result<SoundFileSamples> decoded = decode_sound_file(write("beeps.wav", wav_file(22050, 2, left_beeps(22050, 1.5, 0.5))));
+    const std::string path = write("beeps.wav", wav_file(22050, 2, left_beeps(22050, 1.5, 0.5)));
+    const Result<SoundFileSamples> decoded = decode_sound_file(path);
     if (!decoded_or_wine_could_not(decoded)) return;
     EXPECT_EQ(decoded->rate(), 22050u);
     EXPECT_EQ(decoded->samples().size(), std::size_t{22050} * 3 / 2);
@@ -95,7 +88,8 @@ TEST_F(SoundFileReader, ReadsOnlyTheFirstSixtySeconds) {
 }
 
 TEST_F(SoundFileReader, TurnsTheSoundIntoATrimmedSample) {
-    const Result<std::string> sample = read_sound_file_sample(write("beeps.wav", wav_file(44100, 2, left_beeps(44100, 2, 0.5))));
+    const std::string path = write("beeps.wav", wav_file(44100, 2, left_beeps(44100, 2, 0.5)));
+    const Result<std::string> sample = read_sound_file_sample(path);
     if (!decoded_or_wine_could_not(sample)) return;
     const std::optional<std::vector<SoundFrame>> frames = decode_sound_sample(sample.value());
     ASSERT_TRUE(frames);
@@ -111,7 +105,7 @@ TEST_F(SoundFileReader, TurnsTheSoundIntoATrimmedSample) {
 TEST_F(SoundFileReader, WhatIsNotASoundFileCannotBeRead) {
     for (const char* name : {"notes.wav", "missing.mp3"}) {
         const std::string path = std::string(name) == "notes.wav" ? write(name, "these are not samples")
-                                                                  : from_wide((folder / name).wstring());
+                                                                  : path_of(name);
         const Result<std::string> sample = read_sound_file_sample(path);
         ASSERT_FALSE(sample) << name;
         EXPECT_EQ(sample.error(), unreadable) << name;

@@ -56,7 +56,8 @@ TEST_F(SoundMonitorThread, AStartFailureIsItsErrorAndEndsTheThread) {
         std::string shown;
     };
     const Row rows[] = {
-        {"No sound output found on this PC.", "This sound format is not supported.", "No sound output found on this PC."},
+        {"No sound output found on this PC.", "This sound format is not supported.",
+         "No sound output found on this PC."}, // the meter is opened first
         {std::nullopt, "This sound format is not supported.", "This sound format is not supported."},
     };
     for (const Row& row : rows) {
