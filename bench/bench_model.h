@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -59,6 +60,30 @@ inline ActionList mixed_actions(std::size_t count) {
         case ActionKind::Run: actions.push_back({Action::Run{"C:\\Windows\\notepad.exe", "C:\\notes.txt"}}); break;
         case ActionKind::Comment: actions.push_back({Action::Comment{"next step"}}); break;
         }
+    }
+    return actions;
+}
+
+// What a recorded macro mostly is: `count` mouse paths of `points` points each, the
+// cursor wandering over a 1920 x 1080 screen, 16 ms apart.
+inline ActionList recorded_paths(std::size_t count, std::size_t points) {
+    ActionList actions;
+    actions.reserve(count);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        Action::Path path;
+        auto x = static_cast<std::int32_t>(next(1920));
+        auto y = static_cast<std::int32_t>(next(1080));
+        for (std::size_t p = 0; p < points; ++p) {
+            x = std::clamp(x + static_cast<std::int32_t>(next(41)) - 20, 0, 1919);
+            y = std::clamp(y + static_cast<std::int32_t>(next(41)) - 20, 0, 1079);
+            path.points.push_back({x, y, static_cast<std::uint32_t>(p * 16)});
+        }
+        actions.push_back({path});
     }
     return actions;
 }

@@ -6,7 +6,7 @@
 // when the text changed) is printed at the end.
 
 #include "bench_model.h"
-#include "model/data_dir.h"
+#include "platform/data_dir.h"
 #include "model/state.h"
 
 #include <benchmark/benchmark.h>

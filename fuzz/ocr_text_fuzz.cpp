@@ -1,6 +1,7 @@
 // Any bytes, as recognised words and as a wanted text, normalise and search without
 // breaking, and a text always finds itself when it is the only word of a line.
 
+#include "lang/utf8.h"
 #include "ocr/find_text.h"
 #include "ocr/text_normalize.h"
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)search_lines(to_ocr_lines(page, 2.0f), query);
 
     const std::string normalized = normalize_text(query);
-    const std::vector<char32_t> chars = collect_chars(normalized);
+    const std::vector<char32_t> chars = decode_utf8(normalized);
     if (!chars_equal_at(chars, chars, 0)) __builtin_trap();
     const RecognizedPage itself = {{RecognizedWord{std::string(query), 0, 0, 10, 10}}};
     const bool found = search_lines(to_ocr_lines(itself, 1.0f), query).has_value();

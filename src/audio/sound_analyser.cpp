@@ -63,7 +63,9 @@ SoundAnalyser::SoundAnalyser(std::uint32_t rate)
 }
 
 void SoundAnalyser::push(std::span<const float> samples, std::vector<SoundFrame>& frames) {
-    pending_.insert(pending_.end(), samples.begin(), samples.end());
+    const std::size_t skipped = std::min(skip_, samples.size());
+    skip_ -= skipped;
+    pending_.insert(pending_.end(), samples.begin() + static_cast<std::ptrdiff_t>(skipped), samples.end());
     std::size_t p = 0;
     const auto n = static_cast<float>(n_);
     for (; p + n_ <= pending_.size(); p += hop_) {
@@ -82,7 +84,11 @@ void SoundAnalyser::push(std::span<const float> samples, std::vector<SoundFrame>
             frame[b] = 10.0f * std::log10(power / static_cast<float>(band.hi - band.lo) / n + 1e-12f);
         }
     }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(p));
+    // Above about 409.6 kHz the step is longer than the window, and the next start can
+    // lie beyond the samples pending: what lies before it is skipped as it arrives.
+    const std::size_t consumed = std::min(p, pending_.size());
+    skip_ += p - consumed;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(consumed));
 }
 
 // Butterfly passes over data already in bit-reversed order (push writes it so):

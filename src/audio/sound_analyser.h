@@ -7,7 +7,9 @@
 //     pending += samples
 //     for each start p = 0, hop, 2 hop, ... with N samples from p pending:
 //       Hann window -> N-point FFT -> per band: 10 log10(mean bin power / N + 1e-12)
-//     drop the samples before the first start not used
+//     drop the samples before the first start not used (when that start lies beyond
+//     them, as when the step is longer than the window, the rest are dropped as
+//     they arrive)
 //
 // N is about 45 ms of sound rounded up to a power of two (256 to 4096); the hop is
 // 10 ms. All arithmetic is in 32-bit floats, so that frames recorded and frames heard
@@ -53,6 +55,7 @@ private:
     unsigned n_;
     unsigned hop_;
     std::vector<float> pending_;
+    std::size_t skip_ = 0; // samples still to drop before the next frame's start
     std::vector<float> window_;
     // The pairs cos(2 pi j / N), sin(2 pi j / N), laid out per butterfly pass so that
     // each pass reads its factors in order: the pass over blocks of 2h holds its h

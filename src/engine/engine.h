@@ -36,7 +36,7 @@
 #include "engine/guarded.h"
 #include "engine/input_event.h"
 #include "engine/key_macro_snapshot.h"
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "model/action.h"
 #include "model/key_macros.h"
 #include "model/settings.h"
@@ -172,10 +172,10 @@ public:
     std::atomic<bool> numpad_seen{false};
 
     // --- Recording, the run claim and the key-macro index -----------------------------
-    // (hook/run_control.h, hook/input_hooks.h)
+    // (engine/run_claim.h, hook/run_control.h, hook/input_hooks.h)
     // Input captured by the hook procedures while a recording runs.
     Guarded<std::vector<InputEvent>> events;
-    // Idle, recording or playing (hook/run_control.h's RunClaim): one compare-and-swap
+    // Idle, recording or playing (engine/run_claim.h's RunClaim): one compare-and-swap
     // claims a run, so two starts on two threads never both win.
     std::atomic<std::uint8_t> run_claim{0};
     // What the keyboard hook matches key presses against; republished on every change

@@ -1,7 +1,8 @@
 #include "engine/key_names.h"
 
-#include "engine/upper_case.h"
 #include "lang/tr.h"
+#include "lang/unicode_data.h"
+#include "lang/utf8.h"
 
 #include <algorithm>
 #include <string_view>
@@ -74,7 +75,9 @@ std::string key_name(const Platform& platform, VirtualKey key) {
     const auto character = static_cast<char16_t>(platform.map_virtual_key(key, KeyMapping::VkToChar) & 0x7FFF);
     if (character <= 32) return std::string(tr("Key")) + " 0x" + hex_code(key);
     if (character == 0x00B5 || character == 0x00DF) return utf8_of(character);
-    return upper_case_utf8(character);
+    std::string upper;
+    for (const char32_t c : full_upper_case(character)) append_utf8(upper, c);
+    return upper;
 }
 
 std::string hotkey_display_text(const Platform& platform, VirtualKey main_key, HotkeyModifiers modifiers,

@@ -6,7 +6,7 @@
 // puts on it, asked through the platform seam, so that an OEM key reads "É" on a
 // layout that has É there and ";" on a US layout.
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "platform/platform.h"
 
 #include <span>

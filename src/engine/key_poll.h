@@ -3,7 +3,7 @@
 // the key-edit mode, the keypad check): the keyboard hook may swallow keys before the
 // GUI toolkit sees them, so these ask the system's key state through the seam.
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "platform/platform.h"
 
 namespace pentilay {

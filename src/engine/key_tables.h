@@ -7,7 +7,7 @@
 // swallowed too. Both are lock-free bytes: the hook writes them for every key event,
 // and other threads only read them.
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "platform/platform.h"
 
 #include <array>

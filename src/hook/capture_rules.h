@@ -7,7 +7,7 @@
 // under, the one lock each needs) and allocate nothing once their buffers have grown.
 
 #include "engine/input_event.h"
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "platform/platform.h"
 
 #include <cstddef>

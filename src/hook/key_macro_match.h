@@ -16,7 +16,7 @@
 // macros that hold it, so a press looks only at those, and with many of them looks up
 // the key sets that the keys down at that moment can form instead.
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "engine/key_macro_snapshot.h"
 #include "engine/key_tables.h"
 #include "model/key_macros.h"

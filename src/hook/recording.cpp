@@ -1,6 +1,6 @@
 #include "hook/recording.h"
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 
 #include <algorithm>
 #include <chrono>

@@ -9,8 +9,6 @@
 #include "player/player.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 
 namespace pentilay {
 
@@ -18,8 +16,6 @@ namespace {
 
 // A recording reserves room for this many events, so the hooks rarely grow the list.
 constexpr std::size_t kReservedEvents = 1 << 16;
-
-std::atomic<std::uint8_t>& claim_of(Engine& engine) { return engine.run_claim; }
 
 std::string hotkey_text(const Platform& platform, const Hotkey& hotkey) {
     return hotkey_display_text(platform, hotkey.vk, {hotkey.ctrl, hotkey.alt, hotkey.shift, hotkey.win},
@@ -52,36 +48,34 @@ ActionList actions_for_press(KeyMacro& key_macro, std::uint64_t random) {
     return {};
 }
 
-// The run is over for the window and for run control; mirrors the player's own end.
-void end_unstarted_run(Engine& engine, RunTicket ticket, const std::string& error) {
-    engine.current_action.exchange(-1);
-    engine.playing_key_macro.exchange(0);
-    release_run(engine, RunClaim::Playing);
-    engine.report_run_end(ticket, trf("Playback interrupted: {}", {error}));
+// A playback whose claim the caller won: an empty list gives the claim back with a
+// word; otherwise the run starts on its own thread, which gives the claim back at its
+// end (or at once, with the error, when no thread can be made).
+void start_claimed_playback(const std::shared_ptr<Engine>& engine, ActionList actions, const Settings& settings,
+                            std::optional<KeyMacroRun> key_macro) {
+    if (actions.empty()) {
+        release_run(*engine, RunClaim::Playing);
+        engine->set_status(std::string(tr("Nothing to play: add some actions first.")));
+        return;
+    }
+    engine->stop_requested.exchange(false);
+    engine->playing_key_macro.exchange(key_macro ? key_macro->index + 1 : 0);
+    std::string status;
+    if (!key_macro) {
+        const std::uintptr_t window = engine->main_window.load();
+        const bool hide = engine->settings.with_locked([](const Settings& live) { return live.hide_window; });
+        Platform& platform = engine->platform();
+        if (window != 0 && hide && platform.is_window_shown_and_not_minimized(window)) platform.minimize_window(window);
+        status = std::string(tr("Playing…")) + engine->stop_hint();
+    } else {
+        status = trf("Key {}: playing its macro (press it again to stop)", {key_macro->key_text});
+    }
+    const RunTicket ticket = engine->announce_run(std::move(status));
+    const RunOrigin origin = key_macro ? RunOrigin::KeyMacro : RunOrigin::MainMacro;
+    start_player_thread(engine, std::move(actions), PlaybackSettings::of(settings), origin, ticket);
 }
 
 } // namespace
-
-bool claim_run(Engine& engine, RunClaim wanted) {
-    auto expected = static_cast<std::uint8_t>(RunClaim::Idle);
-    if (!claim_of(engine).compare_exchange_strong(expected, static_cast<std::uint8_t>(wanted))) return false;
-    switch (wanted) {
-    case RunClaim::Idle: break;
-    case RunClaim::Recording: engine.recording.exchange(true); break;
-    case RunClaim::Playing: engine.playing.exchange(true); break;
-    }
-    return true;
-}
-
-void release_run(Engine& engine, RunClaim held) {
-    switch (held) {
-    case RunClaim::Idle: return;
-    case RunClaim::Recording: engine.recording.exchange(false); break;
-    case RunClaim::Playing: engine.playing.exchange(false); break;
-    }
-    auto expected = static_cast<std::uint8_t>(held);
-    claim_of(engine).compare_exchange_strong(expected, static_cast<std::uint8_t>(RunClaim::Idle));
-}
 
 void publish_key_macros(Engine& engine) {
     auto index = engine.key_macros.with_locked(
@@ -131,34 +125,7 @@ void stop_recording(Engine& engine, StopFrom end) {
 void start_playback(const std::shared_ptr<Engine>& engine, ActionList actions, Settings settings,
                     std::optional<KeyMacroRun> key_macro) {
     if (!claim_run(*engine, RunClaim::Playing)) return;
-    if (actions.empty()) {
-        release_run(*engine, RunClaim::Playing);
-        engine->set_status(std::string(tr("Nothing to play: add some actions first.")));
-        return;
-    }
-    engine->stop_requested.exchange(false);
-    engine->playing_key_macro.exchange(key_macro ? key_macro->index + 1 : 0);
-    std::string status;
-    if (!key_macro) {
-        const std::uintptr_t window = engine->main_window.load();
-        const bool hide = engine->settings.with_locked([](const Settings& live) { return live.hide_window; });
-        Platform& platform = engine->platform();
-        if (window != 0 && hide && platform.is_window_shown_and_not_minimized(window)) platform.minimize_window(window);
-        status = std::string(tr("Playing…")) + engine->stop_hint();
-    } else {
-        status = trf("Key {}: playing its macro (press it again to stop)", {key_macro->key_text});
-    }
-    const RunTicket ticket = engine->announce_run(std::move(status));
-    const RunOrigin origin = key_macro ? RunOrigin::KeyMacro : RunOrigin::MainMacro;
-    const PlaybackSettings playback = PlaybackSettings::of(settings);
-    try {
-        std::thread([engine, actions = std::move(actions), playback, origin, ticket]() mutable {
-            run_player(engine, std::move(actions), playback, origin, ticket);
-            release_run(*engine, RunClaim::Playing);
-        }).detach();
-    } catch (const std::system_error& error) {
-        end_unstarted_run(*engine, ticket, error.what());
-    }
+    start_claimed_playback(engine, std::move(actions), settings, std::move(key_macro));
 }
 
 void play_main_macro(const std::shared_ptr<Engine>& engine) {
@@ -168,7 +135,8 @@ void play_main_macro(const std::shared_ptr<Engine>& engine) {
 }
 
 void play_key_macro(const std::shared_ptr<Engine>& engine, std::size_t index) {
-    if (engine->playing.load() || engine->recording.load()) return;
+    // Claimed before the choice: a refused press must not move a Next macro's turn on.
+    if (!claim_run(*engine, RunClaim::Playing)) return;
     const std::uint64_t random = engine->platform().random_seed();
     struct Choice {
         ActionList actions;
@@ -179,11 +147,14 @@ void play_key_macro(const std::shared_ptr<Engine>& engine, std::size_t index) {
         KeyMacro& key_macro = key_macros.list[index];
         return Choice{actions_for_press(key_macro, random), key_macro.keys};
     });
-    if (!choice) return;
+    if (!choice) {
+        release_run(*engine, RunClaim::Playing);
+        return;
+    }
     Settings settings = engine->settings.get();
     settings.repeat = 1; // a key macro plays one round, at the main speed settings
     const std::string key_text = key_list_text(engine->platform(), choice->keys);
-    start_playback(engine, std::move(choice->actions), std::move(settings), KeyMacroRun{index, key_text});
+    start_claimed_playback(engine, std::move(choice->actions), settings, KeyMacroRun{index, key_text});
 }
 
 void stop_everything(Engine& engine) {

@@ -6,15 +6,16 @@
 //   caller (controller, UI thread)      claim            what follows
 //   start_recording                    idle->recording  events emptied, first move, "Recording…"
 //   stop_recording                     recording->idle  conversion, insertion, "Recording finished: …"
-//   start_playback                     idle->playing    player thread; idle again when it returns
+//   start_playback                     idle->playing    player thread; idle again as its end shows
+//   play_key_macro                     idle->playing    the macro by the key macro's mode, then as above
 //
-// The claim is one compare-and-swap on `Engine::run_claim`, so of two starts on two
-// threads exactly one wins, whichever they are; the `recording` and `playing` flags
-// that everybody reads follow it (set after a won claim, cleared before it is given
-// back). A refused start changes nothing and says nothing.
+// The claim (engine/run_claim.h) is one compare-and-swap on `Engine::run_claim`, so of
+// two starts on two threads exactly one wins, whichever they are. A refused start
+// changes nothing and says nothing.
 
 #include "engine/command_queue.h"
 #include "engine/engine.h"
+#include "engine/run_claim.h"
 #include "hook/recording.h"
 #include "model/action.h"
 #include "model/settings.h"
@@ -25,13 +26,6 @@
 #include <string>
 
 namespace pentilay {
-
-// The values of `Engine::run_claim`.
-enum class RunClaim : std::uint8_t { Idle, Recording, Playing };
-
-// Answers whether this call claimed `wanted` (only from Idle).
-bool claim_run(Engine& engine, RunClaim wanted);
-void release_run(Engine& engine, RunClaim held);
 
 // Builds the key-macro index from the live list and publishes it for the hook. Called
 // at start-up and by whoever changes the list.
@@ -54,7 +48,8 @@ void start_playback(const std::shared_ptr<Engine>& engine, ActionList actions, S
 // The main macro with the live settings.
 void play_main_macro(const std::shared_ptr<Engine>& engine);
 // The macro of the key macro at `index` (by its mode), one round, at once; nothing
-// while a run plays or a recording runs, or when the index no longer exists.
+// while a run plays or a recording runs, or when the index no longer exists. Only a
+// press that claims the run advances the turn of a key macro in mode Next.
 void play_key_macro(const std::shared_ptr<Engine>& engine, std::size_t index);
 // Ends a recording (keeping its last click) and asks any run to stop.
 void stop_everything(Engine& engine);

@@ -20,7 +20,7 @@
 //
 // Everything here is a pure function of small values, cheap enough for the hook.
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "engine/key_tables.h"
 #include "model/settings.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 #include "lang/builtin_packs.h"
 #include "lang/current_language.h"
 #include "lang/tr.h"
-#include "model/data_dir.h"
+#include "platform/data_dir.h"
 
 #include <algorithm>
 #include <array>

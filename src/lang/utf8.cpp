@@ -2,77 +2,91 @@
 
 namespace pentilay {
 
-namespace {
-
-// The length of the valid sequence that starts at `at`, or the length of its maximal
-// invalid subpart (at least 1) negated.
-int sequence_length(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return 1;
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;  // overlong
-        if (lead == 0xED) high = 0x9F; // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;  // overlong
-        if (lead == 0xF4) high = 0x8F; // above U+10FFFF
-    } else {
-        return -1;
+std::vector<char32_t> decode_utf8(std::string_view text) {
+    std::vector<char32_t> characters;
+    characters.reserve(text.size());
+    while (!text.empty()) {
+        const Utf8Char c = decode_utf8_char(text);
+        characters.push_back(c.code);
+        text.remove_prefix(c.length);
     }
-    for (int i = 1; i < length; ++i) {
-        if (at + i >= text.size()) return -i;
-        const unsigned char next = byte(at + i);
-        const unsigned char min = i == 1 ? low : 0x80, max = i == 1 ? high : 0xBF;
-        if (next < min || next > max) return -i;
-    }
-    return length;
+    return characters;
 }
 
-} // namespace
+bool is_valid_utf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // State files are mostly ASCII: eight bytes at a time while no high bit is set.
+        while (text.size() - at >= 8) {
+            unsigned char any_high = 0;
+            for (std::size_t i = 0; i < 8; ++i) any_high |= static_cast<unsigned char>(text[at + i]);
+            if (any_high & 0x80) break;
+            at += 8;
+        }
+        if (at == text.size()) break;
+        const Utf8Char c = decode_utf8_char(text.substr(at));
+        if (!c.valid) return false;
+        at += c.length;
+    }
+    return true;
+}
 
 std::string replace_invalid_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const int length = sequence_length(text, at);
-        if (length > 0) {
-            out.append(text, at, static_cast<std::size_t>(length));
-            at += static_cast<std::size_t>(length);
+    while (!text.empty()) {
+        const Utf8Char c = decode_utf8_char(text);
+        if (c.valid) {
+            out.append(text.substr(0, c.length));
         } else {
-            out += "\xEF\xBF\xBD";
-            at += static_cast<std::size_t>(-length);
+            append_utf8(out, replacement_character);
         }
+        text.remove_prefix(c.length);
     }
     return out;
 }
 
-// Each step passes one valid sequence or one maximal invalid subpart: one character.
 std::size_t utf8_length(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size(); ++count) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < 0x80) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at; // the common case, without the full check
             continue;
         }
-        const int length = sequence_length(text, at);
-        at += static_cast<std::size_t>(length > 0 ? length : -length);
+        at += decode_utf8_char(text.substr(at)).length;
     }
     return count;
 }
 
 std::size_t utf8_prefix_size(std::string_view text, std::size_t count) {
     std::size_t at = 0;
-    for (; at < text.size() && count > 0; --count) {
-        const int length = sequence_length(text, at);
-        at += static_cast<std::size_t>(length > 0 ? length : -length);
-    }
+    for (; at < text.size() && count > 0; --count) at += decode_utf8_char(text.substr(at)).length;
     return at;
+}
+
+void append_utf8(std::string& out, char32_t code) {
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = replacement_character;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string utf8_of(char32_t code) {
+    std::string out;
+    append_utf8(out, code);
+    return out;
 }
 
 } // namespace pentilay

@@ -242,10 +242,8 @@ static void write_value(JsonWriter& json, E member) {
 static void write_value(JsonWriter& json, const std::string& text) { json.string(text); }
 
 static void write_value(JsonWriter& json, Point point) {
-    json.begin_array();
-    json.integer(point.x);
-    json.integer(point.y);
-    json.end_array();
+    const std::int64_t values[] = {point.x, point.y};
+    json.integer_array(values);
 }
 
 static void write_value(JsonWriter& json, const std::optional<Point>& point) {
@@ -257,11 +255,8 @@ static void write_value(JsonWriter& json, const std::optional<Point>& point) {
 }
 
 static void write_value(JsonWriter& json, const PathPoint& point) {
-    json.begin_array();
-    json.integer(point.x);
-    json.integer(point.y);
-    json.unsigned_integer(point.t);
-    json.end_array();
+    const std::int64_t values[] = {point.x, point.y, point.t};
+    json.integer_array(values);
 }
 
 static void write_value(JsonWriter& json, const Then& then) {

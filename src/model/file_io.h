@@ -26,10 +26,6 @@ Result<std::string> read_file_bytes(const std::filesystem::path& file);
 // error, like a missing file.
 Result<std::string> read_file_text(const std::filesystem::path& file);
 
-// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing
-// above U+10FFFF).
-bool is_valid_utf8(std::string_view text);
-
 // How write_file_flushed opens its file.
 enum class CreateMode {
     Replace,   // create the file or cut an existing one to nothing

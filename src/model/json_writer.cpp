@@ -1,9 +1,12 @@
 #include "model/json_writer.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include <emmintrin.h>
 
 namespace pentilay {
 
@@ -43,7 +46,11 @@ void JsonWriter::close(char bracket) {
 void JsonWriter::key(std::string_view key) {
     before_value();
     append_string(key);
-    out_ += layout_ == JsonLayout::Indented ? ": " : ":";
+    if (layout_ == JsonLayout::Indented) {
+        out_.append(": ", 2);
+    } else {
+        out_ += ':';
+    }
     after_key_ = true;
 }
 
@@ -71,6 +78,26 @@ void JsonWriter::unsigned_integer(std::uint64_t value) {
     out_.append(buffer, end.ptr);
 }
 
+void JsonWriter::integer_array(std::span<const std::int64_t> values) {
+    constexpr std::size_t most_in_one_piece = 8;
+    if (layout_ == JsonLayout::Indented || values.size() > most_in_one_piece) {
+        begin_array();
+        for (const std::int64_t value : values) integer(value);
+        end_array();
+        return;
+    }
+    before_value();
+    char buffer[2 + most_in_one_piece * 21]; // brackets, and a sign, 19 digits and a comma each
+    char* at = buffer;
+    *at++ = '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) *at++ = ',';
+        at = std::to_chars(at, buffer + sizeof buffer, values[i]).ptr;
+    }
+    *at++ = ']';
+    out_.append(buffer, at);
+}
+
 void JsonWriter::float32(float value) {
     before_value();
     if (std::isnan(value)) value = 0.0f;
@@ -90,6 +117,63 @@ void JsonWriter::string(std::string_view text) {
     append_string(text);
 }
 
+// The longest key and text that a member writes in one piece.
+constexpr std::size_t kMemberKeyRoom = 32;
+constexpr std::size_t kMemberTextRoom = 48;
+static std::size_t plain_prefix(std::string_view text);
+
+// In the compact layout, inside an object: the comma before the member, the key in
+// quotes and the colon in `buffer` (room for kMemberKeyRoom + 4 bytes); answers their
+// end, or none when the member is to be written the usual way.
+char* JsonWriter::begin_compact_member(char* buffer, std::string_view key) {
+    if (layout_ != JsonLayout::Compact || after_key_ || open_containers_ == 0 || key.size() > kMemberKeyRoom ||
+        plain_prefix(key) != key.size())
+        return nullptr;
+    char* at = buffer;
+    if (!first_in_container_) *at++ = ',';
+    first_in_container_ = false;
+    *at++ = '"';
+    for (const char c : key) *at++ = c;
+    *at++ = '"';
+    *at++ = ':';
+    return at;
+}
+
+template <typename Number> void JsonWriter::number_member(std::string_view key, Number value) {
+    char buffer[kMemberKeyRoom + 4 + 20];
+    char* at = begin_compact_member(buffer, key);
+    if (at == nullptr) {
+        this->key(key);
+        if constexpr (std::is_signed_v<Number>) {
+            integer(value);
+        } else {
+            unsigned_integer(value);
+        }
+        return;
+    }
+    at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
+    out_.append(buffer, at);
+}
+
+void JsonWriter::member(std::string_view key, std::int64_t value) { number_member(key, value); }
+void JsonWriter::member(std::string_view key, std::uint64_t value) { number_member(key, value); }
+
+void JsonWriter::member(std::string_view key, std::string_view text) {
+    char buffer[kMemberKeyRoom + 4 + kMemberTextRoom + 2];
+    char* at = text.size() <= kMemberTextRoom && plain_prefix(text) == text.size()
+                   ? begin_compact_member(buffer, key)
+                   : nullptr;
+    if (at == nullptr) {
+        this->key(key);
+        string(text);
+        return;
+    }
+    *at++ = '"';
+    for (const char c : text) *at++ = c;
+    *at++ = '"';
+    out_.append(buffer, at);
+}
+
 // Bytes that a JSON string cannot hold as they are.
 static constexpr std::array<bool, 256> kNeedsEscape = [] {
     std::array<bool, 256> table{};
@@ -99,32 +183,43 @@ static constexpr std::array<bool, 256> kNeedsEscape = [] {
     return table;
 }();
 
-void JsonWriter::append_string(std::string_view text) {
-    // The common case, a short text without escapes, goes out in one append.
-    if (text.size() <= 62) {
-        char buffer[64];
-        buffer[0] = '"';
-        std::size_t size = 1;
-        bool plain = true;
-        for (const char c : text) {
-            plain = plain && !kNeedsEscape[static_cast<unsigned char>(c)];
-            buffer[size++] = c;
-        }
-        if (plain) {
-            buffer[size++] = '"';
-            out_.append(buffer, size);
-            return;
-        }
+// How many bytes at the start of `text` a JSON string holds as they are: sixteen at a
+// time with SSE2 (part of every x86-64 processor), the rest one by one.
+static std::size_t plain_prefix(std::string_view text) {
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i last_control = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, last_control), chunk); // at most 0x1F
+        const __m128i escaped = _mm_or_si128(
+            control, _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
+        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
     }
-    static constexpr char kHex[] = "0123456789abcdef";
+    for (; i < size; ++i) {
+        if (kNeedsEscape[static_cast<unsigned char>(bytes[i])]) return i;
+    }
+    return size;
+}
+
+void JsonWriter::append_string(std::string_view text) {
+    // The common case, a text without escapes, goes out in one copy from the text.
+    const std::size_t plain = plain_prefix(text);
     out_ += '"';
-    const char* run = text.data(); // start of the bytes not yet copied
-    const char* const end = text.data() + text.size();
-    for (const char* at = run; at != end; ++at) {
-        const unsigned char c = static_cast<unsigned char>(*at);
-        if (!kNeedsEscape[c]) continue;
-        out_.append(run, at);
-        run = at + 1;
+    out_.append(text.data(), plain);
+    if (plain == text.size()) {
+        out_ += '"';
+        return;
+    }
+    text.remove_prefix(plain);
+    // Each escape, then the plain run after it.
+    static constexpr char kHex[] = "0123456789abcdef";
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text.front());
         char escape[6] = {'\\', 0, 0, 0, 0, 0};
         std::size_t size = 2;
         switch (c) {
@@ -144,8 +239,11 @@ void JsonWriter::append_string(std::string_view text) {
             size = 6;
         }
         out_.append(escape, size);
+        text.remove_prefix(1);
+        const std::size_t run = plain_prefix(text);
+        out_.append(text.data(), run);
+        text.remove_prefix(run);
     }
-    out_.append(run, end);
     out_ += '"';
 }
 

@@ -54,6 +54,10 @@ public:
     void boolean(bool value);
     void integer(std::int64_t value);
     void unsigned_integer(std::uint64_t value);
+    // An array of whole numbers, as begin_array, integer for each and end_array write
+    // it; a short array in the compact layout goes out in one piece (a recording is
+    // mostly path points).
+    void integer_array(std::span<const std::int64_t> values);
     // The shortest text that reads back as the same 32-bit float, with ".0" added to a
     // whole number (0.6f is "0.6", 1.0f is "1.0"). A document must stay readable, so a
     // NaN is written as 0.0 and an infinity as the largest finite float of its sign.
@@ -62,12 +66,21 @@ public:
     // U+0020 are escaped; every other byte is written as it is (texts are UTF-8).
     void string(std::string_view text);
 
+    // A member of an object: key() and the value's own call in one, which the compact
+    // layout writes in one piece when key and text are short and need no escapes
+    // (most members of an action list are).
+    void member(std::string_view key, std::int64_t value);
+    void member(std::string_view key, std::uint64_t value);
+    void member(std::string_view key, std::string_view text);
+
 private:
     void before_value();
     void open(char bracket);
     void close(char bracket);
     void new_line();
     void append_string(std::string_view text);
+    char* begin_compact_member(char* buffer, std::string_view key);
+    template <typename Number> void number_member(std::string_view key, Number value);
 
     std::string& out_;
     JsonLayout layout_;
@@ -100,10 +113,19 @@ template <typename T> void write_value(JsonWriter& json, const std::vector<T>& v
 }
 
 // A key and its value, the value written by write_value (found by argument lookup, so
-// a record's own value writers live in this namespace next to their types).
+// a record's own value writers live in this namespace next to their types); whole
+// numbers and texts through JsonWriter::member.
 template <typename T> void write_member(JsonWriter& json, std::string_view key, const T& value) {
-    json.key(key);
-    write_value(json, value);
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>) {
+        json.member(key, std::int64_t{value});
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        json.member(key, std::uint64_t{value});
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        json.member(key, std::string_view(value));
+    } else {
+        json.key(key);
+        write_value(json, value);
+    }
 }
 
 } // namespace pentilay

@@ -11,7 +11,7 @@
 // which the keyboard hook takes for each key press, so the operations here never block
 // and never call out. Their JSON form is key_macros_json.h.
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "model/action.h"
 
 #include <cstdint>

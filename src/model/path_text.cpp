@@ -1,34 +1,12 @@
 #include "model/path_text.h"
 
-#include "model/file_io.h"
+#include "lang/utf8.h"
 
 #include <cstdint>
 
 namespace pentilay {
 
 namespace {
-
-constexpr std::string_view replacement = "\xEF\xBF\xBD"; // U+FFFD
-
-#ifdef _WIN32
-void append_utf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-#endif
 
 // Converts the path's own text; `lossy` replaces what is not Unicode, otherwise the
 // conversion stops there and fails.
@@ -48,7 +26,7 @@ bool convert(const std::filesystem::path& path, bool lossy, std::string& out) {
         }
         if (unit >= 0xD800 && unit <= 0xDFFF) {
             if (!lossy) return false;
-            out += replacement;
+            append_utf8(out, replacement_character);
             continue;
         }
         append_utf8(out, unit);
@@ -61,23 +39,7 @@ bool convert(const std::filesystem::path& path, bool lossy, std::string& out) {
         return true;
     }
     if (!lossy) return false;
-    // Byte by byte: each byte that does not start a valid sequence becomes U+FFFD.
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
-        const std::string_view piece = std::string_view(bytes).substr(i, length);
-        if (piece.size() == length && is_valid_utf8(piece)) {
-            out += piece;
-            i += length;
-        } else {
-            out += replacement;
-            ++i;
-        }
-    }
+    out = replace_invalid_utf8(bytes);
     return true;
 #endif
 }

@@ -13,8 +13,9 @@ using PathView = std::basic_string_view<PathChar>;
 bool is_separator(PathChar c) { return c == PathChar('/') || c == PathChar('\\'); }
 
 // A path cut into what same_recent_path compares: a drive prefix ("C:"), how it is
-// rooted (not, one separator, or two as in a network path \\server\share), then the
-// names between separators, empty ones dropped.
+// rooted (not, one separator, or two as in a network path \\server\share; after a
+// drive any number of separators is one root), then the names between separators,
+// empty ones dropped.
 struct PathParts {
     PathView drive;
     int root = 0;
@@ -30,7 +31,8 @@ PathParts split_path(PathView text) {
         parts.drive = text.substr(0, 2);
         i = 2;
     }
-    while (i < text.size() && is_separator(text[i]) && parts.root < 2) {
+    const int most_root = parts.drive.empty() ? 2 : 1;
+    while (i < text.size() && is_separator(text[i]) && parts.root < most_root) {
         ++parts.root;
         ++i;
     }

@@ -1,6 +1,6 @@
 #include "model/state_file.h"
 
-#include "model/data_dir.h"
+#include "platform/data_dir.h"
 #include "model/file_io.h"
 
 #include <system_error>

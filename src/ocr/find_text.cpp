@@ -1,6 +1,7 @@
 #include "ocr/find_text.h"
 
 #include "lang/tr.h"
+#include "lang/utf8.h"
 #include "ocr/text_normalize.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ std::vector<OcrLine> to_ocr_lines(const RecognizedPage& page, float scale) {
 }
 
 std::optional<ScreenPoint> search_lines(const std::vector<OcrLine>& lines, std::string_view query) {
-    const std::vector<char32_t> wanted = collect_chars(normalize_text(query));
+    const std::vector<char32_t> wanted = decode_utf8(normalize_text(query));
     if (wanted.empty()) return std::nullopt;
     for (const OcrLine& line : lines) {
         // The line's words run together (their white space is gone), each character
@@ -78,7 +79,7 @@ std::optional<ScreenPoint> search_lines(const std::vector<OcrLine>& lines, std::
         std::vector<char32_t> chars;
         std::vector<std::size_t> word_of_char;
         for (std::size_t w = 0; w < line.size(); ++w) {
-            for (char32_t c : collect_chars(line[w].text)) {
+            for (char32_t c : decode_utf8(line[w].text)) {
                 chars.push_back(c);
                 word_of_char.push_back(w);
             }

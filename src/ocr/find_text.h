@@ -19,7 +19,7 @@
 #include "platform/input_record.h" // ScreenPoint
 #include "platform/platform.h"
 #include "platform/result.h"
-#include "vision/screen_capture.h"
+#include "platform/screen_capture.h"
 
 #include <cstdint>
 #include <optional>

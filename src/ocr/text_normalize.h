@@ -1,9 +1,9 @@
 #pragma once
-// The comparison form of recognised and wanted texts, and the two character-list
-// operations of the line search.
+// The comparison form of recognised and wanted texts, and the character-list
+// comparison of the line search (the lists are decode_utf8's, lang/utf8.h).
 //
 // Texts are UTF-8. A byte sequence that is not valid UTF-8 stands for U+FFFD, one per
-// offending byte, so that any input compares without failing.
+// maximal invalid subpart (lang/utf8.h), so that any input compares without failing.
 
 #include <cstddef>
 #include <string>
@@ -16,9 +16,6 @@ namespace pentilay {
 // folds a few accents and apostrophes: "Café" and "CAFE" both become "cafe",
 // "l’été" becomes "l'ete". U+00E5, U+00E6, U+00F1, U+00F8 and U+00FD stay as they are.
 std::string normalize_text(std::string_view text);
-
-// The code points of a UTF-8 text, in order.
-std::vector<char32_t> collect_chars(std::string_view text);
 
 // Whether `query` equals the characters of `line` that start at `offset` (false when
 // the line ends before the query does).

@@ -12,7 +12,7 @@
 
 #include "platform/input_record.h"
 #include "platform/result.h"
-#include "vision/screen_capture.h"
+#include "platform/screen_capture.h"
 
 #include <chrono>
 #include <cstddef>

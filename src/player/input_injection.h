@@ -9,7 +9,7 @@
 // The button type here is the injection's own: the action model's `MouseButton` maps
 // to it one to one, in the same order.
 
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 #include "platform/platform.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "engine/run_claim.h"
 #include "lang/tr.h"
 #include "player/player_run.h"
 #include "player/precise_timing.h"
@@ -190,7 +191,7 @@ std::string end_text(const player_detail::Step& end) {
 void finish_run(Engine& engine, RunTicket ticket, const player_detail::Step& end) {
     engine.current_action.exchange(-1);
     engine.playing_key_macro.exchange(0);
-    engine.playing.exchange(false); // before the report: a new run may start once the end shows
+    release_run(engine, RunClaim::Playing); // before the report: a new run may start once the end shows
     engine.report_run_end(ticket, end_text(end));
 }
 

@@ -7,14 +7,15 @@
 // table (`Engine::current_action`), ends early on a stop request, and at the end
 // releases everything it still holds down.
 //
-//   run control (later: Engine::start_playback)
-//     claim `playing` -> announce_run("Playing…") -> start_player_thread
+//   run control (hook/run_control.h)
+//     claim the run (engine/run_claim.h) -> announce_run("Playing…") -> start_player_thread
 //   run_player
 //     main macro: 250 ms plain pause
 //     1 ms timer period for the whole run
 //     rounds -> actions: stop check, speed factor, current action, status, anchor, play
 //     end: release held keys and buttons in one batch, give the timer period back,
-//          clear current action, key macro and `playing`, then the end report
+//          clear current action and key macro, give the claim back (clearing
+//          `playing`), then the end report
 //
 // Timing: each action is anchored at the scheduled end of the action before it (when
 // the player is at most 300 ms late), so recorded pauses do not add up the time the
@@ -48,16 +49,16 @@ struct PlaybackSettings {
 // mouse first); a key macro starts at once.
 enum class RunOrigin : std::uint8_t { MainMacro, KeyMacro };
 
-// The body of the player thread. The caller has claimed `engine->playing` and
-// announced the run (`ticket`); the run clears `playing`, `current_action` and
-// `playing_key_macro` at its end and reports through the engine. Returns at the end
-// of the run.
+// The body of the player thread. The caller has claimed the run (RunClaim::Playing)
+// and announced it (`ticket`); at its end the run clears `current_action` and
+// `playing_key_macro`, gives the claim back and reports through the engine. Returns
+// at the end of the run.
 void run_player(std::shared_ptr<Engine> engine, ActionList actions, PlaybackSettings settings, RunOrigin origin,
                 RunTicket ticket);
 
 // `run_player` on a new, unnamed thread that nobody waits for. When no thread can be
-// made, the run ends at once as a run that failed to start (and `playing` is clear
-// again); answers whether the thread started.
+// made, the run ends at once as a run that failed to start (and the claim is given
+// back); answers whether the thread started.
 bool start_player_thread(std::shared_ptr<Engine> engine, ActionList actions, PlaybackSettings settings,
                          RunOrigin origin, RunTicket ticket);
 

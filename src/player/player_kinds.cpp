@@ -1,6 +1,7 @@
 // How the player plays each kind of action (player_run.h).
 
 #include "lang/tr.h"
+#include "lang/utf8.h"
 #include "player/player_run.h"
 #include "player/precise_timing.h"
 
@@ -58,29 +59,6 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(first, text.find_last_not_of(white) - first + 1);
 }
 
-std::vector<char32_t> decode_utf8(std::string_view text) {
-    std::vector<char32_t> characters;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                         : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond Unicode are not characters.
-        valid = valid && !(length == 3 && c < 0x800) && !(length == 4 && (c < 0x10000 || c > 0x10FFFF)) &&
-                !(c >= 0xD800 && c <= 0xDFFF);
-        characters.push_back(valid ? c : U'\uFFFD');
-        i += valid ? static_cast<std::size_t>(length) : 1;
-    }
-    return characters;
-}
-
 void Run::press_key(VirtualKey key) {
     inject_key(platform_, key, InputDirection::Down);
     held_keys_.add(key);
@@ -113,10 +91,11 @@ Step Run::play_click(const Action::Click& click, std::size_t i, Instant anchor, 
         return Step::go_on(i + 1, end);
     }
     press_and_hold(platform_, held_buttons_, button);
-    // Stopped, the button stays listed as held: the run's end releases it together
-    // with everything else still down.
-    if (sleep_ms(platform_, engine_.stop_requested, hold) == WaitOutcome::Stopped) return Step::stopped();
+    // Released even when stopped, before the run's end lets go of the keys and buttons
+    // that Press actions hold: a Shift+click ends with the button up while Shift is down.
+    const WaitOutcome held = sleep_ms(platform_, engine_.stop_requested, hold);
     release_held(platform_, held_buttons_, button);
+    if (held == WaitOutcome::Stopped) return Step::stopped();
     return Step::go_on(i + 1, end);
 }
 

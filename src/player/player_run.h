@@ -132,7 +132,5 @@ private:
 InputButton input_button(MouseButton button);
 // `text` without white space at either end.
 std::string_view trim_white_space(std::string_view text);
-// The Unicode characters of UTF-8 text; a byte that starts no valid sequence is U+FFFD.
-std::vector<char32_t> decode_utf8(std::string_view text);
 
 } // namespace pentilay::player_detail

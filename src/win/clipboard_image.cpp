@@ -50,6 +50,20 @@ struct Channel {
     }
 };
 
+// Where the pixel data can end: the end of the data, or the start of a colour profile
+// that a V5 header places after the pixels.
+std::uint64_t pixel_data_end(std::span<const std::uint8_t> dib, std::uint32_t header_size) {
+    constexpr std::uint32_t profile_linked = 0x4C494E4B, profile_embedded = 0x4D424544; // 'LINK', 'MBED'
+    if (header_size >= 124) {
+        const std::uint32_t colour_space = read_u32(dib, 56);
+        const std::uint32_t profile_at = read_u32(dib, 112);
+        if ((colour_space == profile_linked || colour_space == profile_embedded) && profile_at >= header_size &&
+            profile_at < dib.size())
+            return profile_at;
+    }
+    return dib.size();
+}
+
 // RAII for the open clipboard.
 class OpenClipboardLock {
 public:
@@ -114,8 +128,11 @@ std::optional<ClipboardImage> decode_dib(std::span<const std::uint8_t> dib) {
     if (bits != 16 && bits != 24 && bits != 32) return std::nullopt;
     if (compression != bi_rgb && !(compression == bi_bitfields && bits != 24)) return std::nullopt;
 
+    const std::uint64_t stride = (std::uint64_t(width) * bits + 31) / 32 * 4;
+    const std::uint64_t colour_table = std::uint64_t{colours_used} * 4; // optional, unused at these depths
     // Masks: defaults for BI_RGB; for BI_BITFIELDS inside a V2+ header, or right after a
-    // plain 40-byte header.
+    // plain 40-byte header. Some programs repeat them after a V4 or V5 header too: then
+    // the data holds 12 bytes more than header, colour table and pixels need.
     std::uint32_t masks[4] = {0, 0, 0, 0};
     std::uint64_t pixels_at = header_size;
     if (compression == bi_rgb && bits == 16) {
@@ -124,13 +141,13 @@ std::optional<ClipboardImage> decode_dib(std::span<const std::uint8_t> dib) {
         masks[0] = 0xFF0000, masks[1] = 0x00FF00, masks[2] = 0x0000FF, masks[3] = bits == 32 ? 0xFF000000 : 0;
     } else {
         const std::size_t masks_at = header_size >= 52 ? 40 : header_size;
-        if (header_size < 52) pixels_at += 12;
         if (masks_at + 12 > dib.size()) return std::nullopt;
         for (int i = 0; i < 3; ++i) masks[i] = read_u32(dib, masks_at + 4 * std::size_t(i));
         if (header_size >= 56) masks[3] = read_u32(dib, 52);
+        if (header_size < 52 || pixel_data_end(dib, header_size) >= header_size + 12 + colour_table + stride * height)
+            pixels_at += 12;
     }
-    pixels_at += std::uint64_t{colours_used} * 4; // an optional colour table, unused at these depths
-    const std::uint64_t stride = (std::uint64_t(width) * bits + 31) / 32 * 4;
+    pixels_at += colour_table;
     if (pixels_at + stride * height > dib.size()) return std::nullopt;
 
     const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);

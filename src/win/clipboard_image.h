@@ -23,8 +23,9 @@ std::optional<ClipboardImage> read_clipboard_image();
 
 // A packed device-independent bitmap (header, masks or colour table, pixels) as the
 // clipboard holds it: 16, 24 or 32 bits per pixel, BI_RGB or BI_BITFIELDS, bottom-up or
-// top-down. A 32-bit BI_RGB bitmap whose alpha bytes are all 0 is opaque. Clipboard data
-// comes from other programs: anything malformed gives none.
+// top-down. BI_BITFIELDS masks repeated after a V4 or V5 header are skipped when the
+// data's size says they are there. A 32-bit BI_RGB bitmap whose alpha bytes are all 0
+// is opaque. Clipboard data comes from other programs: anything malformed gives none.
 std::optional<ClipboardImage> decode_dib(std::span<const std::uint8_t> dib);
 
 // A PNG of any colour type and bit depth, converted to 8-bit RGBA.

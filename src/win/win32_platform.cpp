@@ -32,10 +32,18 @@ void Win32Platform::sleep_for(Duration duration) { std::this_thread::sleep_for(d
 
 void Win32Platform::yield() { SwitchToThread(); }
 
+bool copy_screen(void* memory_dc, void* screen_dc, int left, int top, int width, int height) {
+    return BitBlt(static_cast<HDC>(memory_dc), 0, 0, width, height, static_cast<HDC>(screen_dc), left, top,
+                  SRCCOPY | CAPTUREBLT) != 0;
+}
+
 // The whole virtual screen through GDI. CAPTUREBLT takes layered windows in; the
 // bitmap is selected out of the memory DC before GetDIBits reads it, as GetDIBits
-// requires. The holders release every GDI object on every path.
-std::optional<ScreenCapture> Win32Platform::capture_screen() {
+// requires. The holders release every GDI object on every path. Without a DC or a
+// bitmap nothing can be read back; a failed selection or copy leaves the bitmap as it
+// was made, which is still read back: only a screen without size or a failed
+// GetDIBits is a failed capture.
+std::optional<ScreenCapture> capture_virtual_screen(ScreenCopy copy) {
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -50,9 +58,7 @@ std::optional<ScreenCapture> Win32Platform::capture_screen() {
     if (bitmap.get() == nullptr) return std::nullopt;
     {
         SelectedObject selected(memory.get(), bitmap.get());
-        if (!selected.ok()) return std::nullopt;
-        if (!BitBlt(memory.get(), 0, 0, width, height, screen.get(), left, top, SRCCOPY | CAPTUREBLT))
-            return std::nullopt;
+        if (selected.ok()) copy(memory.get(), screen.get(), left, top, width, height);
     }
 
     ScreenCapture capture;
@@ -73,6 +79,8 @@ std::optional<ScreenCapture> Win32Platform::capture_screen() {
     if (rows == 0) return std::nullopt;
     return capture;
 }
+
+std::optional<ScreenCapture> Win32Platform::capture_screen() { return capture_virtual_screen(copy_screen); }
 
 // --- Injected input, cursor, key state, layout, timer, randomness --------------
 

@@ -5,6 +5,16 @@
 
 namespace pentilay {
 
+// The step of a screen capture that copies the screen (memory DC, screen DC, left, top,
+// width, height) into the capture's bitmap; answers whether the system did.
+using ScreenCopy = bool (*)(void* memory_dc, void* screen_dc, int left, int top, int width, int height);
+// BitBlt with SRCCOPY | CAPTUREBLT: what Win32Platform::capture_screen copies with.
+bool copy_screen(void* memory_dc, void* screen_dc, int left, int top, int width, int height);
+// The whole virtual screen read back through GDI, `copy` copying it into the bitmap.
+// None only when the screen has no size or the bitmap cannot be read back; a copy that
+// fails (as on the secure desktop) leaves the bitmap as it was and is no failure.
+std::optional<ScreenCapture> capture_virtual_screen(ScreenCopy copy);
+
 class Win32Platform final : public Platform {
 public:
     Win32Platform();

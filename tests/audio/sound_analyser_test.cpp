@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace pentilay {
@@ -69,6 +70,42 @@ TEST(SoundAnalyser, EmitsAFrameOnceFftSizeSamplesArePendingAndKeepsTheRest) {
     // One second in one push: a frame every 480 samples once the first is complete.
     analyser.push(std::vector<float>(48000, 0.0f), frames);
     EXPECT_EQ(frames.size(), 1u + (3616 + 48000 - 4096) / 480 + 1);
+}
+
+// Above about 409.6 kHz a 10 ms step is longer than the largest window: the samples
+// between two windows are skipped, also when they arrive over several pushes.
+TEST(SoundAnalyser, StepsEvery10msWhenTheStepIsLongerThanTheWindow) {
+    const std::uint32_t rates[] = {409700, 705600, 768000};
+    const std::size_t chunkings[] = {0, 1000, 4096, 7056, 35328}; // 0: all at once; 35328: a 46 ms fill-in at 768 kHz
+    for (const std::uint32_t rate : rates) {
+        SCOPED_TRACE(rate);
+        const std::vector<float> samples = testing::beeps(rate, 1000.0f, 2, 0.05f, 0.05f);
+        const SoundAnalyser shape(rate);
+        const unsigned n = shape.fft_size();
+        const unsigned hop = shape.hop();
+        ASSERT_GT(hop, n);
+        const std::size_t count = (samples.size() - n) / hop + 1;
+        // Frame k is the window of the N samples from k x hop on, analysed alone.
+        std::vector<SoundFrame> expected;
+        for (std::size_t k = 0; k < count; ++k) {
+            SoundAnalyser alone(rate);
+            const auto from = samples.begin() + static_cast<std::ptrdiff_t>(k * hop);
+            alone.push(std::vector<float>(from, from + n), expected);
+        }
+        ASSERT_EQ(expected.size(), count);
+        for (const std::size_t chunk : chunkings) {
+            SCOPED_TRACE(chunk);
+            SoundAnalyser analyser(rate);
+            std::vector<SoundFrame> frames;
+            const std::size_t step = chunk == 0 ? samples.size() : chunk;
+            for (std::size_t at = 0; at < samples.size(); at += step) {
+                const std::size_t size = std::min(step, samples.size() - at);
+                analyser.push(std::span(samples).subspan(at, size), frames);
+                EXPECT_LT(analyser.pending(), n);
+            }
+            EXPECT_EQ(frames, expected);
+        }
+    }
 }
 
 // The band's level straight from the definition: a direct DFT of the windowed first

@@ -1,6 +1,6 @@
 #include "engine/key_names.h"
 
-#include "engine/upper_case.h"
+#include "lang/utf8.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,11 @@ TEST_F(KeyNames, LayoutCharactersAreShownInUpperCase) {
         {0xDB, 0x0444, utf8_of(0x0424)},              // ф -> Ф (Russian)
         {0xDD, 0x03C2, utf8_of(0x03A3)},              // ς -> Σ (Greek)
         {0xDC, 0x01B0, utf8_of(0x01AF)},              // ư -> Ư (Vietnamese)
+        {0xBA, 0x0219, utf8_of(0x0218)},              // ș -> Ș (Romanian Standard)
+        {0xDE, 0x021B, utf8_of(0x021A)},              // ț -> Ț
+        {0xDB, 0x0259, utf8_of(0x018F)},              // ə -> Ə (Azerbaijani)
+        {0xDD, 0x0561, utf8_of(0x0531)},              // ա -> Ա (Armenian)
+        {0xBF, 0x0587, utf8_of(0x0535) + utf8_of(0x0552)}, // և -> ԵՒ, two characters
         {0xBD, 0x00DF, utf8_of(0x00DF)},              // ß stays (its upper case is SS)
         {0xBB, 0x00B5, utf8_of(0x00B5)},              // µ stays (its upper case is Greek)
         {0xC0, 0x0149, utf8_of(0x02BC) + "N"},        // ŉ becomes two characters
@@ -55,23 +60,6 @@ TEST_F(KeyNames, LayoutCharactersAreShownInUpperCase) {
         platform.set_layout_char(row.key, row.layout_char);
         EXPECT_EQ(key_name(platform, row.key), row.name) << row.key;
     }
-}
-
-TEST(UpperCase, CasePairsOfTheLayoutScriptsAreMapped) {
-    struct Row {
-        char16_t lower;
-        char32_t upper;
-    };
-    const Row rows[] = {
-        {u'a', U'A'},   {u'z', U'Z'},   {0x00E0, 0x00C0}, {0x00FE, 0x00DE}, {0x00F7, 0x00F7},
-        {0x00FF, 0x0178}, {0x0101, 0x0100}, {0x0100, 0x0100}, {0x0107, 0x0106}, {0x013E, 0x013D},
-        {0x0142, 0x0141}, {0x0131, U'I'}, {0x0151, 0x0150}, {0x017E, 0x017D}, {0x0103, 0x0102},
-        {0x0111, 0x0110}, {0x01A1, 0x01A0}, {0x03B1, 0x0391}, {0x03C9, 0x03A9}, {0x03AC, 0x0386},
-        {0x03AD, 0x0388}, {0x03CE, 0x038F}, {0x0430, 0x0410}, {0x044F, 0x042F}, {0x0451, 0x0401},
-        {0x045E, 0x040E}, {0x0491, 0x0490}, {0x1EA1, 0x1EA0}, {0x1EF9, 0x1EF8}, {u'1', U'1'},
-        {0x05D0, 0x05D0}, {0x4E2D, 0x4E2D},
-    };
-    for (const Row& row : rows) EXPECT_EQ(upper_case_utf8(row.lower), utf8_of(row.upper)) << int(row.lower);
 }
 
 TEST_F(KeyNames, HotkeyTextJoinsModifiersExtrasAndMainKey) {

@@ -125,6 +125,38 @@ TEST_F(RunControl, NextPlaysTheMacrosInTurnAndWrapsAllPlaysThemAsOneRun) {
     EXPECT_EQ(engine->run_claim.load(), 0);
 }
 
+// From the moment the end shows, a start is accepted: the claim is back by then.
+TEST_F(RunControl, ARunGivesItsClaimBackBeforeItsEndShows) {
+    const auto engine = make();
+    std::atomic<int> claim_when_finished{-1};
+    Engine& seen = *engine;
+    engine->store_gui_context({[&seen, &claim_when_finished] {
+                                   if (seen.status.get() == "Playback finished")
+                                       claim_when_finished.store(seen.run_claim.load());
+                               },
+                               nullptr});
+    start_playback(engine, {tap(65)}, Settings{}, std::nullopt);
+    ASSERT_TRUE(wait_until_idle(*engine));
+    for (int i = 0; i < 10000 && claim_when_finished.load() < 0; ++i) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(claim_when_finished.load(), static_cast<int>(RunClaim::Idle));
+}
+
+// A press refused because a run still holds the claim (its `playing` already clear,
+// as while the run ends) leaves a Next key macro's turn where it was.
+TEST_F(RunControl, OnlyAPressThatStartsARunAdvancesANextKeyMacro) {
+    const auto engine = make();
+    engine->key_macros.with_locked([](KeyMacros& key_macros) {
+        key_macros.list.push_back(key_macro_of(KeyMacroMode::Next, {{tap(65)}, {tap(66)}, {tap(67)}}));
+    });
+    engine->run_claim.store(static_cast<std::uint8_t>(RunClaim::Playing));
+    play_key_macro(engine, 0);
+    EXPECT_EQ(engine->key_macros.with_locked([](const KeyMacros& key_macros) { return key_macros.list[0].turn; }), 0u);
+    engine->run_claim.store(static_cast<std::uint8_t>(RunClaim::Idle));
+    play_key_macro(engine, 0);
+    ASSERT_TRUE(wait_until_idle(*engine));
+    EXPECT_EQ(keys_pressed(), (std::vector<VirtualKey>{65}));
+}
+
 TEST_F(RunControl, RecordingInsertsAtThePublishedPointAndReportsTheRange) {
     State state;
     state.actions = {comment("one"), comment("two")};

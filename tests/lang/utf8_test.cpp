@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace pentilay {
 namespace {
 
@@ -31,6 +35,65 @@ TEST(ReplaceInvalidUtf8, KeepsValidTextAndReplacesEachMaximalInvalidPart) {
         {"NUL is valid", std::string_view("\0", 1), std::string(1, '\0')},
     };
     for (const Row& row : rows) EXPECT_EQ(replace_invalid_utf8(row.input), row.expected) << row.why;
+}
+
+TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
+    struct Row {
+        std::string bytes;
+        bool valid;
+    };
+    const Row rows[] = {
+        {"", true},
+        {"plain ASCII", true},
+        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true}, // é, €, an emoji
+        {"\xEF\xBB\xBF{}", true},                                   // a byte order mark
+        {"\xC3", false},                                            // cut short
+        {"\xC0\xAF", false},                                        // overlong "/"
+        {"\xE0\x80\xAF", false},                                    // overlong, three bytes
+        {"\xED\xA0\x80", false},                                    // a surrogate
+        {"\xF4\x90\x80\x80", false},                                // above U+10FFFF
+        {"\x80", false},                                            // a lone continuation byte
+        {"\xFF", false},
+        {"ok\xE2\x82", false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(is_valid_utf8(row.bytes), row.valid) << ::testing::PrintToString(row.bytes);
+}
+
+// The decoder every text reader shares: each invalid subpart is one U+FFFD, so a
+// character after a cut sequence is not swallowed.
+TEST(DecodeUtf8, GivesEachCharacterAndOneReplacementPerInvalidSubpart) {
+    struct Row {
+        const char* why;
+        std::string_view input;
+        std::vector<char32_t> expected;
+    };
+    const Row rows[] = {
+        {"empty", "", {}},
+        {"one to four bytes", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", {U'a', 0xE9, 0x4E2D, 0x1F600}},
+        {"cut at the end", "\xC3", {0xFFFD}},
+        {"cut three-byte sequence", "\xE2\x82", {0xFFFD}},
+        {"lead byte without continuation", "\xC3" "a", {0xFFFD, U'a'}},
+        {"cut before ASCII", "\xF0\x9F\x98z", {0xFFFD, U'z'}},
+        {"stray continuation", "\x80z", {0xFFFD, U'z'}},
+        {"overlong", "\xC0\x80", {0xFFFD, 0xFFFD}},
+        {"overlong three bytes", "\xE0\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"surrogate", "\xED\xA0\x80x", {0xFFFD, 0xFFFD, 0xFFFD, U'x'}},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        {"NUL", std::string_view("\0", 1), {0}},
+    };
+    for (const Row& row : rows) EXPECT_EQ(decode_utf8(row.input), row.expected) << row.why;
+}
+
+TEST(AppendUtf8, EncodesEveryCharacterAndReplacesWhatIsNone) {
+    struct Row {
+        char32_t code;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {U'A', "A"},          {0x00E9, "\xC3\xA9"},         {0x20AC, "\xE2\x82\xAC"},
+        {0x1F600, "\xF0\x9F\x98\x80"}, {0xD800, std::string(fffd)}, {0x110000, std::string(fffd)},
+    };
+    for (const Row& row : rows) EXPECT_EQ(utf8_of(row.code), row.expected) << std::hex << static_cast<std::uint32_t>(row.code);
 }
 
 TEST(Utf8Length, CountsCodePointsAndEachInvalidPartOnce) {

@@ -6,18 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <set>
 
 namespace pentilay::testing {
 
-// The state file reads without a fall-back as a state that crash_state makes; its
-// number joins `seen`.
-inline ::testing::AssertionResult reads_back_a_saved_state(std::set<std::uint32_t>& seen) {
+// The state file reads without a fall-back as a state that crash_state made from a
+// number of at least `first`: the killed saver, which started at `first` and had
+// reported its first completed save, left one of its own states and not an older one.
+inline ::testing::AssertionResult reads_back_a_state_saved_since(std::uint32_t first) {
     const LoadedState loaded = load_state();
     if (loaded.fell_back) return ::testing::AssertionFailure() << "the state file fell back to the defaults";
     if (!is_crash_state(loaded.state))
         return ::testing::AssertionFailure() << "the state file holds no state that was saved";
-    seen.insert(loaded.state.settings.repeat);
+    const std::uint32_t number = loaded.state.settings.repeat;
+    if (number < first)
+        return ::testing::AssertionFailure() << "the state file holds state " << number << ", older than " << first;
     return ::testing::AssertionSuccess();
 }
 

@@ -13,28 +13,6 @@ using testing::read_bytes;
 using testing::TempFolder;
 using testing::write_bytes;
 
-TEST(Utf8, AcceptsWellFormedTextOnly) {
-    struct Row {
-        std::string bytes;
-        bool valid;
-    };
-    const Row rows[] = {
-        {"", true},
-        {"plain ASCII", true},
-        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true}, // é, €, an emoji
-        {"\xEF\xBB\xBF{}", true},                                   // a byte order mark
-        {"\xC3", false},                                            // cut short
-        {"\xC0\xAF", false},                                        // overlong "/"
-        {"\xE0\x80\xAF", false},                                    // overlong, three bytes
-        {"\xED\xA0\x80", false},                                    // a surrogate
-        {"\xF4\x90\x80\x80", false},                                // above U+10FFFF
-        {"\x80", false},                                            // a lone continuation byte
-        {"\xFF", false},
-        {"ok\xE2\x82", false},
-    };
-    for (const Row& row : rows) EXPECT_EQ(is_valid_utf8(row.bytes), row.valid) << ::testing::PrintToString(row.bytes);
-}
-
 TEST(ReadFileText, FailsWithTheReadErrorOrOnBytesThatAreNotUtf8) {
     TempFolder folder;
     EXPECT_FALSE(read_file_text(folder / "missing.ptl"));

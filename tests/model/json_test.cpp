@@ -133,6 +133,84 @@ TEST(JsonWriter, EscapesQuotesBackslashesAndControlCharacters) {
     EXPECT_EQ(out, "\"\\\"\\\\\\b\\f\\n\\r\\t\\u0001\\u001f\x7F\xC3\xA9\"");
 }
 
+// Texts are searched for escapes sixteen bytes at a time: escapes at either edge of a
+// block, in the tail after the last block, and in a row.
+TEST(JsonWriter, EscapesAtEveryPlaceOfALongText) {
+    const std::string a15(15, 'a');
+    const std::string b16(16, 'b');
+    struct Row {
+        std::string text;
+        std::string expected; // between the quotation marks
+    };
+    const Row rows[] = {
+        {"\"" + a15 + b16, "\\\"" + a15 + b16},
+        {a15 + "\\" + b16, a15 + "\\\\" + b16},
+        {b16 + "\n" + a15, b16 + "\\n" + a15},
+        {b16 + a15 + "\x01", b16 + a15 + "\\u0001"},
+        {b16 + "\"\"" + b16 + "\t", b16 + "\\\"\\\"" + b16 + "\\t"},
+        {b16 + b16 + "\xC3\xA9\x7F", b16 + b16 + "\xC3\xA9\x7F"}, // bytes above 0x7F stay
+    };
+    for (const Row& row : rows) {
+        std::string out;
+        JsonWriter(out, JsonLayout::Compact).string(row.text);
+        EXPECT_EQ(out, "\"" + row.expected + "\"") << row.text;
+    }
+}
+
+// JsonWriter::member writes what key() and the value's own call write, in either
+// layout, short or long, with escapes or without.
+TEST(JsonWriter, MembersReadAsKeyAndValue) {
+    const std::string long_text(60, 'x');
+    const std::string long_key(40, 'k');
+    for (const JsonLayout layout : {JsonLayout::Compact, JsonLayout::Indented}) {
+        std::string fused;
+        std::string apart;
+        {
+            JsonWriter json(fused, layout);
+            json.begin_object();
+            json.member("n", std::int64_t{-42});
+            json.member("u", std::uint64_t{18446744073709551615u});
+            json.member("t", std::string_view("Left"));
+            json.member("q\"", std::string_view("a\"b"));
+            json.member(long_key, std::string_view(long_text));
+            json.key("inner");
+            json.begin_object();
+            json.member("first", std::int64_t{1});
+            json.end_object();
+            json.end_object();
+        }
+        {
+            JsonWriter json(apart, layout);
+            json.begin_object();
+            json.key("n");
+            json.integer(-42);
+            json.key("u");
+            json.unsigned_integer(18446744073709551615u);
+            json.key("t");
+            json.string("Left");
+            json.key("q\"");
+            json.string("a\"b");
+            json.key(long_key);
+            json.string(long_text);
+            json.key("inner");
+            json.begin_object();
+            json.key("first");
+            json.integer(1);
+            json.end_object();
+            json.end_object();
+        }
+        EXPECT_EQ(fused, apart);
+    }
+    std::string out;
+    JsonWriter json(out, JsonLayout::Compact);
+    json.begin_array();
+    const std::int64_t point[] = {-5, 7, 4294967295};
+    json.integer_array(point);
+    json.integer_array({});
+    json.end_array();
+    EXPECT_EQ(out, "[[-5,7,4294967295],[]]");
+}
+
 TEST(ReadRecord, SetsFieldsOnceSkipsOthersAndChecksRequiredInFieldOrder) {
     constexpr std::array<RecordField, 3> fields{{{"vk", true}, {"enabled", true}, {"ctrl"}}};
     struct Row {

@@ -43,6 +43,8 @@ TEST(SameRecentPath, IgnoresSeparatorKindsRepeatsAndTrailingSeparatorsOnly) {
         {"C:\\Macros\\a.ptl", "C:/Macros//a.ptl", true},
         {"C:\\Macros\\a.ptl", "C:\\Macros\\a.ptl\\", true},
         {"C:\\Macros\\a.ptl", "C:\\Macros\\\\a.ptl", true},
+        {"C:\\Macros\\a.ptl", "C:\\\\Macros\\a.ptl", true}, // after a drive, the root is one separator however many
+        {"C:\\Macros\\a.ptl", "C://Macros/a.ptl", true},
         {"/home/user/a.ptl", "/home//user/a.ptl/", true},
         {"\\\\server\\share\\a.ptl", "//server/share/a.ptl", true},
         {"C:\\Macros\\a.ptl", "C:\\Macros\\b.ptl", false},

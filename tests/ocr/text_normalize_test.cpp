@@ -1,5 +1,7 @@
 #include "ocr/text_normalize.h"
 
+#include "lang/utf8.h"
+
 #include <gtest/gtest.h>
 
 namespace pentilay {
@@ -35,25 +37,8 @@ TEST(NormalizeText, FoldsCaseSpacesAccentsAndApostrophes) {
     for (const Row& row : rows) EXPECT_EQ(normalize_text(row.text), row.expected) << row.text;
 }
 
-TEST(CollectChars, DecodesUtf8AndReplacesEachInvalidByte) {
-    struct Row {
-        const char* text;
-        std::vector<char32_t> expected;
-    };
-    const Row rows[] = {
-        {"aé€😀", {U'a', 0xE9, 0x20AC, 0x1F600}},
-        {"\xC3", {0xFFFD}},                             // truncated
-        {"\xC3" "a", {0xFFFD, U'a'}},                   // lead byte without continuation
-        {"\xE0\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD}},     // overlong
-        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},     // surrogate
-        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}}, // above U+10FFFF
-        {"\x80z", {0xFFFD, U'z'}},
-    };
-    for (const Row& row : rows) EXPECT_EQ(collect_chars(row.text), row.expected) << row.text;
-}
-
 TEST(CharsEqualAt, MatchesOnlyWhereTheWholeQueryFits) {
-    const std::vector<char32_t> line = collect_chars("saveas");
+    const std::vector<char32_t> line = decode_utf8("saveas");
     struct Row {
         const char* query;
         std::size_t offset;
@@ -64,7 +49,7 @@ TEST(CharsEqualAt, MatchesOnlyWhereTheWholeQueryFits) {
         {"as", 99, false}, {"", 6, true},    {"", 7, false},   {"saveasx", 0, false},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(chars_equal_at(line, collect_chars(row.query), row.offset), row.expected)
+        EXPECT_EQ(chars_equal_at(line, decode_utf8(row.query), row.offset), row.expected)
             << row.query << " at " << row.offset;
     }
 }

@@ -150,11 +150,13 @@ protected:
     }
     std::string status() const { return engine->status.get(); }
 
-    // Mono samples queued as float32 stereo packets of 10 ms at 48 kHz.
-    void queue_sound(const std::vector<float>& mono) {
-        for (std::size_t start = 0; start < mono.size(); start += 480) {
+    // Mono samples queued as float32 stereo packets of 10 ms (or `packet_ms`) at the
+    // devices' rate.
+    void queue_sound(const std::vector<float>& mono, std::size_t packet_ms = 10) {
+        const std::size_t packet = audio->format.rate * packet_ms / 1000;
+        for (std::size_t start = 0; start < mono.size(); start += packet) {
             std::vector<std::uint8_t> bytes;
-            for (std::size_t k = start; k < std::min(mono.size(), start + 480); ++k) {
+            for (std::size_t k = start; k < std::min(mono.size(), start + packet); ++k) {
                 std::uint8_t sample[4];
                 std::memcpy(sample, &mono[k], 4);
                 for (int channel = 0; channel < 2; ++channel) bytes.insert(bytes.end(), sample, sample + 4);
@@ -415,6 +417,36 @@ TEST_F(DetectionWaits, RecordedSoundIsHeardWhenItPlays) {
     wait.sample = "";
     play({Action{wait}});
     EXPECT_EQ(status(), "Playback interrupted: action 1: no recorded sound");
+}
+
+// At 705.6 and 768 kHz a 10 ms step is longer than the analyser's window. The sound
+// comes in 46 ms packets, and a late read makes the loopback stream's fill-in 46 ms,
+// so that steps end beyond what a read delivered.
+TEST_F(DetectionWaits, RecordedSoundIsHeardAtRatesWhoseStepIsLongerThanTheWindow) {
+    struct Row {
+        std::uint32_t rate;
+        SoundSource source;
+    };
+    const Row rows[] = {{768000, SoundSource::Computer}, {705600, SoundSource::Microphone}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rate);
+        SetUp();
+        audio->format = {SampleFormat::Float32, 2, 8, row.rate};
+        const std::vector<float> heard = testing::beeps(row.rate, 1000.0f, 3);
+        Action::Sound wait;
+        wait.source = row.source;
+        wait.specific = true;
+        wait.sample = encode_sound_sample(testing::frames_of(row.rate, heard));
+        wait.match_level = 0.6f;
+        wait.timeout_ms = 2000;
+        wait.on_fail = OnFail::Stop;
+        at(100ms, [this] { platform.advance(6ms); });
+        at(300ms, [&] { queue_sound(heard, 46); });
+        play({Action{wait}, wheel(1)});
+        EXPECT_EQ(status(), "Playback finished");
+        EXPECT_EQ(events(), Words{"wheel 1"});
+        EXPECT_LT(platform.elapsed(), 400ms);
+    }
 }
 
 // Mend: a vanished device used to read as silence, so a wait without a time limit

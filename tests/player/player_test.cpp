@@ -429,12 +429,13 @@ TEST_F(Player, HeldKeysAndButtonsAreReleasedInOneBatchOnEveryWayOut) {
     }
 }
 
-TEST_F(Player, AStopDuringAHeldTapOrClickReleasesEverythingInTheEndBatch) {
+// A stopped tap or click lets go of its own keys or button first; the run's end then
+// releases the keys and buttons that Press actions hold.
+TEST_F(Player, AStopDuringAHeldTapOrClickReleasesItFirstThenTheEndsKeysAndButtons) {
     stop_at(300ms);
     play({key({key_shift}, KeyMode::Press), key({key_ctrl, key_a}, KeyMode::Tap, 5000)});
     const Tape expected = {key_event(0ms, key_shift, down), key_event(1ms, key_ctrl, down),
                            key_event(1ms, key_a, down),
-                           // the tap's keys first (pressed last), then Shift: one batch at the stop
                            key_event(301ms, key_a, up), key_event(301ms, key_ctrl, up),
                            key_event(301ms, key_shift, up)};
     EXPECT_EQ(platform.tape(), expected);
@@ -442,11 +443,14 @@ TEST_F(Player, AStopDuringAHeldTapOrClickReleasesEverythingInTheEndBatch) {
 
     SetUp();
     stop_at(300ms);
-    play({click_here(ClickMode::Press, MouseButton::Right), click_at(0, 0, 5000)});
-    const Tape click_tape = {button(0ms, InputButton::Right, down), button(1ms, InputButton::Left, down),
-                             button(301ms, InputButton::Right, up), button(301ms, InputButton::Left, up)};
+    play({key({key_shift}, KeyMode::Press), click_here(ClickMode::Press, MouseButton::Right), click_at(0, 0, 5000)});
+    const Tape click_tape = {key_event(0ms, key_shift, down), button(1ms, InputButton::Right, down),
+                             button(2ms, InputButton::Left, down),
+                             button(302ms, InputButton::Left, up), // the click's own release
+                             key_event(302ms, key_shift, up),      // then the end's batch: keys, buttons
+                             button(302ms, InputButton::Right, up)};
     EXPECT_EQ(platform.tape(), click_tape);
-    EXPECT_EQ(platform.send_batches(), 3);
+    EXPECT_EQ(platform.send_batches(), 5);
 }
 
 TEST_F(Player, HugeDurationsSaturateInsteadOfWrapping) {

@@ -3,7 +3,7 @@
 // the capture's byte order (blue, green, red, fourth byte), and cuts from them in the
 // stored picture's order (red, green, blue, alpha).
 
-#include "vision/screen_capture.h"
+#include "platform/screen_capture.h"
 #include "vision/search_image.h"
 
 #include <cstdint>

@@ -146,5 +146,62 @@ TEST(DecodeDib, ReadsBitfieldsMasksAfterThePlainHeader) {
     EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}));
 }
 
+// A 32-bit BI_BITFIELDS bitmap behind a V5 header, as the clipboard's CF_DIBV5 holds
+// it: some programs repeat the three masks after the header, which the data's size
+// tells; a colour profile after the pixels does not count as pixel data.
+TEST(DecodeDib, ReadsV5BitfieldsPixelsWhereTheDataSizePutsThem) {
+    struct Row {
+        const char* layout;
+        bool masks_after_header;
+        std::uint32_t colours_used;
+        std::size_t profile_bytes; // embedded after the pixels
+    };
+    const Row rows[] = {
+        {"pixels after the header", false, 0, 0},
+        {"the masks repeated after the header", true, 0, 0},
+        {"repeated masks and a colour table", true, 2, 0},
+        {"an embedded profile after the pixels", false, 0, 64},
+        {"repeated masks and an embedded profile", true, 0, 16},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.layout);
+        BITMAPV5HEADER header{};
+        header.bV5Size = sizeof header;
+        header.bV5Width = 3;
+        header.bV5Height = 2; // bottom-up
+        header.bV5Planes = 1;
+        header.bV5BitCount = 32;
+        header.bV5Compression = BI_BITFIELDS;
+        header.bV5ClrUsed = row.colours_used;
+        header.bV5RedMask = 0x00FF0000;
+        header.bV5GreenMask = 0x0000FF00;
+        header.bV5BlueMask = 0x000000FF;
+        header.bV5AlphaMask = 0xFF000000;
+        header.bV5CSType = row.profile_bytes > 0 ? PROFILE_EMBEDDED : LCS_sRGB;
+        std::vector<std::uint8_t> dib(sizeof header);
+        if (row.masks_after_header) {
+            const DWORD masks[3] = {header.bV5RedMask, header.bV5GreenMask, header.bV5BlueMask};
+            dib.insert(dib.end(), reinterpret_cast<const std::uint8_t*>(masks),
+                       reinterpret_cast<const std::uint8_t*>(masks) + sizeof masks);
+        }
+        dib.resize(dib.size() + row.colours_used * 4, 0x55);
+        for (int y = 1; y >= 0; --y) {
+            for (int x = 0; x < 3; ++x) {
+                const std::uint8_t* in = picture.data() + (std::size_t(y) * 3 + x) * 4;
+                dib.insert(dib.end(), {in[2], in[1], in[0], in[3]});
+            }
+        }
+        if (row.profile_bytes > 0) {
+            header.bV5ProfileData = static_cast<DWORD>(dib.size());
+            header.bV5ProfileSize = static_cast<DWORD>(row.profile_bytes);
+            dib.resize(dib.size() + row.profile_bytes, 0x77);
+        }
+        std::memcpy(dib.data(), &header, sizeof header);
+        const std::optional<ClipboardImage> image = decode_dib(dib);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->rgba, picture);
+    }
+}
+
 } // namespace
 } // namespace pentilay

@@ -110,6 +110,19 @@ TEST(ScreenCapture, FindsAPatternPaintedOnScreenAtItsScreenPosition) {
     EXPECT_EQ(capture->top + match.y, window_top + pattern_height / 2);
 }
 
+// A copy the system refuses (as on the secure desktop) is not a failed capture: the
+// picture read back is what the bitmap holds, and a wait for text or a picture goes on.
+TEST(ScreenCapture, AFailedCopyStillGivesACaptureOfTheWholeScreen) {
+    const ScreenCopy refused = [](void*, void*, int, int, int, int) { return false; };
+    const std::optional<ScreenCapture> capture = capture_virtual_screen(refused);
+    ASSERT_TRUE(capture.has_value());
+    EXPECT_EQ(capture->left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+    EXPECT_EQ(capture->top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+    EXPECT_EQ(capture->width, static_cast<std::uint32_t>(GetSystemMetrics(SM_CXVIRTUALSCREEN)));
+    EXPECT_EQ(capture->height, static_cast<std::uint32_t>(GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+    EXPECT_EQ(capture->pixels.size(), std::size_t{capture->width} * capture->height * 4);
+}
+
 TEST(SearchWorkerCount, IsTheSystemsProcessorCountAtMost16) {
     SYSTEM_INFO info{};
     GetSystemInfo(&info);

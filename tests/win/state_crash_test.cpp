@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <chrono>
 #include <random>
-#include <set>
 #include <string>
 
 namespace pentilay {
@@ -41,6 +39,9 @@ std::filesystem::path saver_program() {
     return std::filesystem::path(std::wstring(own, length)).parent_path() / L"pentilay_state_crash_child.exe";
 }
 
+// Each saver reports its first completed save on its standard output (a pipe) and is
+// terminated only after it, at a random moment of the saves that follow: every kill
+// lands while saves go on, however slow the machine.
 TEST(StateFileCrash, EveryTerminatedSaverLeavesACompleteSavedState) {
     testing::TempFolder app_data;
     testing::ScopedEnvironment environment("APPDATA", app_data.path().string());
@@ -49,27 +50,37 @@ TEST(StateFileCrash, EveryTerminatedSaverLeavesACompleteSavedState) {
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
 
     std::mt19937 random(20261218);
-    std::set<std::uint32_t> seen;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    int kills = 0;
-    for (; kills < 30 && std::chrono::steady_clock::now() < deadline; ++kills) {
-        std::wstring command = L"\"" + program.wstring() + L"\" " + std::to_wstring((kills + 1) * 100000) + L" \"" +
+    for (int kill_number = 0; kill_number < 30; ++kill_number) {
+        const auto first = static_cast<std::uint32_t>(kill_number + 1) * 100000;
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE read_end = nullptr;
+        HANDLE write_end = nullptr;
+        ASSERT_TRUE(CreatePipe(&read_end, &write_end, &inherited, 0));
+        Handle report(read_end);
+        ASSERT_TRUE(SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0));
+        std::wstring command = L"\"" + program.wstring() + L"\" " + std::to_wstring(first) + L" \"" +
                                app_data.path().wstring() + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = write_end;
         PROCESS_INFORMATION process{};
-        ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                   &startup, &process));
+        const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                            nullptr, &startup, &process);
+        CloseHandle(write_end); // the saver holds the only writing end: its death ends the read
+        ASSERT_TRUE(started) << "saver " << kill_number << ": error " << GetLastError();
         Handle process_handle(process.hProcess);
         Handle thread_handle(process.hThread);
-        Sleep(50 + random() % 300);
+        char saved = 0;
+        DWORD reported = 0;
+        ReadFile(report.get(), &saved, 1, &reported, nullptr);
+        if (reported == 1) Sleep(random() % 50);
         TerminateProcess(process_handle.get(), 1);
         ASSERT_EQ(WaitForSingleObject(process_handle.get(), 10000), WAIT_OBJECT_0);
+        ASSERT_EQ(reported, 1u) << "saver " << kill_number << " ended before its first save";
 
-        ASSERT_TRUE(testing::reads_back_a_saved_state(seen)) << "after kill " << kills;
+        ASSERT_TRUE(testing::reads_back_a_state_saved_since(first)) << "after kill " << kill_number;
     }
-    EXPECT_GE(kills, 30);
-    EXPECT_GT(seen.size(), 10u);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/key_codes.h"
+#include "keys/key_codes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "model/data_dir.h"
+#include "platform/data_dir.h"
 
 #include "support/environment.h"
 
