@@ -1,22 +1,17 @@
 #include "app/duration_estimate.h"
 
+#include "app/whole_number.h"
 #include "lang/utf8.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace pentilay {
 
 namespace {
 
-constexpr std::uint64_t saturated = std::numeric_limits<std::uint64_t>::max();
-
-std::uint64_t add(std::uint64_t a, std::uint64_t b) { return a > saturated - b ? saturated : a + b; }
-
-std::uint64_t multiply(std::uint64_t a, std::uint64_t b) {
-    return a != 0 && b > saturated / a ? saturated : a * b;
-}
+constexpr auto add = saturating_add;
+constexpr auto multiply = saturating_multiply;
 
 // The list is larger than a core's cache and the walk does little per action, so it
 // would mostly wait for memory: asking for the record 64 actions (6.5 KB) ahead keeps

@@ -14,7 +14,16 @@
 // A function that throws while it holds the lock ends the process (the value may be
 // half updated, and every other thread would go on with it): `with_locked` is
 // noexcept.
+//
+// `revision` counts the lendings that could have changed the value: every mutable
+// `with_locked` (and so `set` and `exchange`), whether or not the function wrote. A
+// reader that lends through a const reference (`std::as_const(guarded).with_locked`,
+// `get`) leaves it alone. Whoever keeps a copy can then skip comparing it with the value
+// while the revision stands still (the undo history does this once per frame). Read it
+// inside a lending to pair it with the value seen there.
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <type_traits>
 #include <utility>
@@ -33,6 +42,7 @@ public:
                           !std::is_pointer_v<std::invoke_result_t<F, T&>>,
                       "with_locked hands out copies only");
         std::lock_guard lock(mutex_);
+        revision_.fetch_add(1, std::memory_order_relaxed);
         return std::forward<F>(f)(value_);
     }
     template <typename F> auto with_locked(F&& f) const noexcept -> std::invoke_result_t<F, const T&> {
@@ -55,9 +65,13 @@ public:
         return with_locked([&](T& held) { return std::exchange(held, std::move(value)); });
     }
 
+    std::uint64_t revision() const { return revision_.load(std::memory_order_relaxed); }
+
 private:
     mutable std::mutex mutex_;
     T value_{};
+    // Written only under the lock; atomic so that a read outside a lending is no race.
+    std::atomic<std::uint64_t> revision_{0};
 };
 
 } // namespace pentilay

@@ -3,7 +3,10 @@
 #include "lang/tr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
+#include <tuple>
 
 namespace pentilay {
 
@@ -62,6 +65,45 @@ std::optional<std::size_t> find_block_partner(std::span<const Action> actions, s
 
 bool actions_equal(std::span<const Action> a, std::span<const Action> b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+namespace {
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// Image and Sound are the only kinds that hold floats (OtherImage, Point and Then hold
+// none). The bindings list every field, so adding one breaks the build here instead of
+// being skipped by the comparison.
+auto fields_but_floats(const Action::Image& image) {
+    const auto& [png, w, h, threshold, timeout_ms, on_found, offset, random, any_color, on_fail, others] = image;
+    (void)threshold;
+    return std::tie(png, w, h, timeout_ms, on_found, offset, random, any_color, on_fail, others);
+}
+auto fields_but_floats(const Action::Sound& sound) {
+    const auto& [source, level, specific, sample, match_level, timeout_ms, on_fail] = sound;
+    (void)level;
+    (void)match_level;
+    return std::tie(source, specific, sample, timeout_ms, on_fail);
+}
+
+} // namespace
+
+bool identical(const Action& a, const Action& b) {
+    if (a.value.index() != b.value.index()) return false;
+    if (const auto* image = std::get_if<Action::Image>(&a.value)) {
+        const auto& other = std::get<Action::Image>(b.value);
+        return same_bits(image->threshold, other.threshold) && fields_but_floats(*image) == fields_but_floats(other);
+    }
+    if (const auto* sound = std::get_if<Action::Sound>(&a.value)) {
+        const auto& other = std::get<Action::Sound>(b.value);
+        return same_bits(sound->level, other.level) && same_bits(sound->match_level, other.match_level) &&
+               fields_but_floats(*sound) == fields_but_floats(other);
+    }
+    return a == b;
+}
+
+bool actions_identical(std::span<const Action> a, std::span<const Action> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Action& x, const Action& y) { return identical(x, y); });
 }
 
 } // namespace pentilay

@@ -8,8 +8,10 @@
 // shown to the user numbered from 1).
 //
 // Equality is field by field: texts byte by byte, lists element by element, floats
-// numerically (0 equals -0, a NaN equals nothing, not even itself). The undo history
-// and the "modified" test rely on it.
+// numerically (0 equals -0, a NaN equals nothing, not even itself). The "modified" test
+// relies on it. `identical` differs only in the floats, compared by their bits, so that
+// a list is always identical to an unchanged copy of itself: the undo history needs that,
+// or a NaN would make every frame look like an edit.
 //
 // The JSON form is action_json.h.
 
@@ -214,5 +216,11 @@ std::optional<std::size_t> find_block_partner(std::span<const Action> actions, s
 
 // Same length and equal position by position.
 bool actions_equal(std::span<const Action> a, std::span<const Action> b);
+
+// As `==`, except that floats compare by their bits: a NaN is identical to the same NaN,
+// 0 and -0 are not identical.
+bool identical(const Action& a, const Action& b);
+// Same length and identical position by position.
+bool actions_identical(std::span<const Action> a, std::span<const Action> b);
 
 } // namespace pentilay

@@ -21,13 +21,15 @@ std::filesystem::path environment_path(const char* name) {
 
 } // namespace
 
-std::filesystem::path data_dir() {
-    std::filesystem::path base = environment_path("APPDATA");
+std::filesystem::path environment_folder_or_temp(const char* name) {
+    std::filesystem::path base = environment_path(name);
     if (base.empty()) {
         std::error_code error;
         base = std::filesystem::temp_directory_path(error);
     }
-    return base / "Pentilay";
+    return base;
 }
+
+std::filesystem::path data_dir() { return environment_folder_or_temp("APPDATA") / "Pentilay"; }
 
 } // namespace pentilay

@@ -56,6 +56,7 @@ protected:
     void SetUp() override {
         context_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr; // no imgui.ini in the working folder
         io.DisplaySize = ImVec2(800, 600);
         io.DeltaTime = 1.0f / 60;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <initializer_list>
 #include <utility>
@@ -142,6 +143,7 @@ TEST(InstallFonts, ReadsTheFolderThatWindirNames) {
     testing::ScopedEnvironment windir("WINDIR", folder.windows().string());
 
     ImGuiContext* context = ImGui::CreateContext();
+    context->IO.IniFilename = nullptr; // no imgui.ini in the working folder
     const Names ja{"ja"};
     install_fonts(context, ja);
     EXPECT_TRUE(prepare_fonts_for_frame(context));
@@ -185,6 +187,7 @@ TEST(FontCodes, TheFrameStepInstallsOnlyWhenTheListChanged) {
     folder.add_all();
     testing::ScopedEnvironment windir("WINDIR", folder.windows().string());
     ImGuiContext* context = ImGui::CreateContext();
+    context->IO.IniFilename = nullptr; // no imgui.ini in the working folder
     install_fonts(context, {});
     prepare_fonts_for_frame(context);
     const Names before = loaded_font_codes(); // the list is the process's: other tests may have grown it

@@ -16,6 +16,18 @@ using testing::image;
 using testing::loop;
 using testing::wait;
 
+Action threshold(float value) {
+    Action::Image image;
+    image.threshold = value;
+    return {image};
+}
+Action sound(float level, float match_level) {
+    Action::Sound detect;
+    detect.level = level;
+    detect.match_level = match_level;
+    return {detect};
+}
+
 TEST(FindBlockPartner, PairsOpenersAndEndsAcrossNestedBlocks) {
     struct Row {
         const char* name;
@@ -72,16 +84,6 @@ TEST(ActionKind, IsThePositionInTheKindList) {
 
 TEST(ActionsEqual, ComparesListsPositionByPositionAndFloatsNumerically) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    auto threshold = [](float value) {
-        Action::Image image;
-        image.threshold = value;
-        return Action{image};
-    };
-    auto sound_level = [](float value) {
-        Action::Sound sound;
-        sound.level = value;
-        return Action{sound};
-    };
     Action::Image with_goto;
     with_goto.others.push_back({"", 0, 0, OnFound::Click, Then::go_to(3)});
     Action::Image with_other_goto = with_goto;
@@ -103,12 +105,41 @@ TEST(ActionsEqual, ComparesListsPositionByPositionAndFloatsNumerically) {
         {"different kinds with zero fields", {{Action::LoopEnd{}}}, {{Action::Comment{}}}, false},
         {"zero equals minus zero", {threshold(0.0f)}, {threshold(-0.0f)}, true},
         {"NaN equals nothing", {threshold(nan)}, {threshold(nan)}, false},
-        {"NaN level too", {sound_level(nan)}, {sound_level(nan)}, false},
+        {"NaN level too", {sound(nan, 0.6f)}, {sound(nan, 0.6f)}, false},
         {"goto numbers differ", {{with_goto}}, {{with_other_goto}}, false},
         {"no position differs from 0,0", {{Action::Click{}}}, {{at_origin}}, false},
         {"texts compare by bytes", {{Action::Text{"e\xCC\x81"}}}, {{Action::Text{"\xC3\xA9"}}}, false},
     };
     for (const Row& row : rows) EXPECT_EQ(actions_equal(row.a, row.b), row.equal) << row.name;
+}
+
+TEST(ActionsIdentical, ComparesFloatsByTheirBits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Action::Image with_other;
+    with_other.others.push_back({"abc", 1, 2, OnFound::Move, Then{Then::Kind::Stop, 0}});
+    Action::Image with_other_picture = with_other;
+    with_other_picture.others[0].png = "abd";
+    Action::Sound with_sample;
+    with_sample.sample = "AQI=";
+
+    struct Row {
+        const char* name;
+        ActionList a;
+        ActionList b;
+        bool identical;
+    };
+    const Row rows[] = {
+        {"a NaN is identical to itself", {threshold(nan)}, {threshold(nan)}, true},
+        {"NaN levels too", {sound(nan, nan)}, {sound(nan, nan)}, true},
+        {"zero is not minus zero", {threshold(0.0f)}, {threshold(-0.0f)}, false},
+        {"match levels differ", {sound(0.5f, 0.6f)}, {sound(0.5f, 0.7f)}, false},
+        {"the other fields still count", {{with_other}}, {{with_other_picture}}, false},
+        {"a sound's sample counts", {{with_sample}}, {sound(0.0f, 0.6f)}, false},
+        {"other kinds as ==", {wait(1), loop(2)}, {wait(1), loop(2)}, true},
+        {"different kinds", {wait(0)}, {{Action::LoopEnd{}}}, false},
+        {"lengths differ", {wait(1)}, {wait(1), wait(1)}, false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(actions_identical(row.a, row.b), row.identical) << row.name;
 }
 
 TEST(ThenEquality, IgnoresTheNumberUnlessGoto) {
