@@ -16,6 +16,7 @@ packages=(
   nlohmann-json3-dev libstb-dev imagemagick xz-utils unicode-data
   pulseaudio pulseaudio-utils python3
   fonts-dejavu-core fonts-wqy-microhei
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good # sound files: Wine decodes them through GStreamer
 )
 
 sudo_cmd=()

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace pentilay {
 
@@ -102,5 +103,15 @@ public:
 
 // "No microphone found on this PC." or "No sound output found on this PC.", translated.
 std::string no_device_error(SoundSource source);
+
+// Stands in where no sound devices were given: every open reports the source's
+// no-device text, as a system without that device would.
+class NoAudioDevices final : public AudioDevices {
+public:
+    Result<OpenedStream> open_capture(SoundSource source) override { return Failure{no_device_error(source)}; }
+    Result<std::unique_ptr<PeakMeter>> open_meter(SoundSource source) override {
+        return Failure{no_device_error(source)};
+    }
+};
 
 } // namespace pentilay

@@ -57,4 +57,11 @@ public:
     virtual std::unique_ptr<TextRecognitionEngine> create_engine() = 0;
 };
 
+// Stands in where no recognizer was given: find_text then reports what a system
+// without recognition would.
+class NoTextRecognizer final : public TextRecognizer {
+public:
+    std::unique_ptr<TextRecognitionEngine> create_engine() override { return nullptr; }
+};
+
 } // namespace pentilay

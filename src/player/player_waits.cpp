@@ -41,21 +41,6 @@ constexpr unsigned capture_blue = 0;
 constexpr unsigned picture_red = 0;
 constexpr unsigned picture_blue = 2;
 
-// Stands in for a recognizer or sound devices the engine was not given: the wait then
-// reports what a system without them would.
-class NoTextRecognizer final : public TextRecognizer {
-public:
-    std::unique_ptr<TextRecognitionEngine> create_engine() override { return nullptr; }
-};
-
-class NoAudioDevices final : public AudioDevices {
-public:
-    Result<OpenedStream> open_capture(SoundSource source) override { return Failure{no_device_error(source)}; }
-    Result<std::unique_ptr<PeakMeter>> open_meter(SoundSource source) override {
-        return Failure{no_device_error(source)};
-    }
-};
-
 std::int32_t to_coordinate(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));

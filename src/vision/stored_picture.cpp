@@ -23,4 +23,9 @@ std::optional<PixelImage> decode_png_base64(std::string_view text) {
     return picture_codec::decode_picture(bytes->data(), bytes->size());
 }
 
+std::optional<PixelImage> decode_picture_file(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    return picture_codec::decode_picture(bytes.data(), bytes.size());
+}
+
 } // namespace pentilay

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,5 +37,9 @@ void encode_png_base64(std::string& png, std::uint32_t& w, std::uint32_t& h, std
 // None for an empty text, text that is not strict Base64, and bytes that are not a
 // readable PNG or BMP within the memory limit. The size comes from the file itself.
 std::optional<PixelImage> decode_png_base64(std::string_view text);
+
+// The bytes of a PNG or BMP file (an imported picture) read the same way, within the
+// same memory limit; none for anything else.
+std::optional<PixelImage> decode_picture_file(std::span<const std::uint8_t> bytes);
 
 } // namespace pentilay

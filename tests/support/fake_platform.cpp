@@ -250,7 +250,8 @@ bool FakePlatform::is_window_shown_and_not_minimized(std::uintptr_t window) cons
 
 void FakePlatform::minimize_window(std::uintptr_t window) {
     if (window == 0) return;
-    shown_window_.compare_exchange_strong(window, 0);
+    std::uintptr_t expected = window; // a failed exchange writes the current value here
+    shown_window_.compare_exchange_strong(expected, 0);
     std::lock_guard lock(player_mutex_);
     windows_minimized_.push_back(window);
 }

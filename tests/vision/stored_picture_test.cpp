@@ -97,6 +97,29 @@ TEST(StoredPicture, BmpIsReadTopDownWhicheverWayItsRowsAreStored) {
     }
 }
 
+TEST(PictureFile, ReadsTheBytesOfAPngOrBmpFileAsTheStoredTextWould) {
+    const std::vector<std::uint8_t> bmp =
+        bmp_24(3, 2, {255, 0, 0, 0, 255, 0, 10, 20, 30, 0, 0, 255, 1, 2, 3, 200, 100, 50});
+    const std::optional<PixelImage> from_file = decode_picture_file(bmp);
+    const std::optional<PixelImage> from_text = decode_png_base64(base64_of(bmp));
+    ASSERT_TRUE(from_file && from_text);
+    EXPECT_EQ(from_file->pixels, from_text->pixels);
+
+    std::string png;
+    std::uint32_t w = 0, h = 0;
+    encode_png_base64(png, w, h, 2, 1, {1, 2, 3, 255, 4, 5, 6, 255});
+    const std::optional<std::vector<std::uint8_t>> png_bytes = decode_base64(png);
+    ASSERT_TRUE(png_bytes);
+    const std::optional<PixelImage> read = decode_picture_file(*png_bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->pixels, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
+
+    // A JPEG's first bytes, an empty file, a BMP header claiming far more pixels than it holds.
+    const std::vector<std::uint8_t> others[] = {{0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, {}, bmp_header(100000, 100000, 12)};
+    for (const std::vector<std::uint8_t>& other : others)
+        EXPECT_FALSE(decode_picture_file(other));
+}
+
 TEST(StoredPicture, OtherPngColourTypesAreReadAsRgba) {
     struct Row {
         const char* what;

@@ -1,5 +1,7 @@
 #include "win/clipboard_image.h"
 
+#include "clipboard_fill.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -58,24 +60,7 @@ std::vector<std::uint8_t> opaque(std::vector<std::uint8_t> rgba) {
     return rgba;
 }
 
-struct ClipboardEntry {
-    UINT format;
-    std::vector<std::uint8_t> bytes;
-};
-
-// Replaces the clipboard's content by `entries` (none: an empty clipboard).
-void put_on_clipboard(const std::vector<ClipboardEntry>& entries) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    for (const ClipboardEntry& entry : entries) {
-        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, entry.bytes.size());
-        std::memcpy(GlobalLock(memory), entry.bytes.data(), entry.bytes.size());
-        GlobalUnlock(memory);
-        EXPECT_NE(SetClipboardData(entry.format, memory), nullptr);
-    }
-    CloseClipboard();
-}
-void put_on_clipboard(UINT format, const std::vector<std::uint8_t>& bytes) { put_on_clipboard({{format, bytes}}); }
+using testing::put_on_clipboard;
 
 TEST(ReadClipboardImage, ReadsAPngAndThenABitmapPixelExact) {
     put_on_clipboard(RegisterClipboardFormatW(L"PNG"), png_of(picture, 3, 2));
