@@ -26,8 +26,12 @@ export E2E_OUT=$build/windows/bench-out
 mkdir -p "$E2E_OUT"
 source "$root/tests/e2e/lib.sh"
 trap e2e_cleanup EXIT INT TERM
+[ -n "${DISPLAY:-}" ] || e2e_start_display # the start-up benchmark opens the window
 e2e_start_prefix "$build/windows/wineprefix"
 for p in "$build"/windows/bench/*_wine.exe; do
   echo "== $(basename "$p" .exe) (under Wine)"
-  wine "$p"
+  case $(basename "$p") in
+    startup_wine.exe) wine explorer /desktop=pentilay-bench,1200x760 "$(winepath -w "$p")" ;; # see its header
+    *) wine "$p" ;;
+  esac
 done

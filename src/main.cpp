@@ -1,27 +1,48 @@
-// Pentilay.exe: the program entry. It creates, wires and runs; the modules hold the logic.
+// Pentilay.exe: the program entry. It decides what this run is, creates, wires and
+// runs; the modules hold the logic (win/startup.h has the whole order).
 
+#include "lang/languages.h"
+#include "model/state.h"
 #include "win/command_line.h"
 #include "win/install.h"
+#include "win/startup.h"
 #include "win/win32_platform.h"
-#include "win/window_host.h"
 
 #include <windows.h>
 
+namespace {
+
+using namespace pentilay;
+
+// The main window's App is made here: once, on the UI thread, after the window, the
+// Engine's window handle and GUI context and the notification-area icon exist, and
+// before the first frame. Until the App arrives every frame is empty, and closing the
+// window ends the program.
+WindowHost::FrameFunction create_app(ProgramContext&) {
+    return [](FrameContext&) {};
+}
+
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    using namespace pentilay;
     const std::vector<std::wstring> arguments = command_line_arguments();
-    if (has_arg(arguments, L"--uninstall")) return run_uninstall_role();
-    if (has_arg(arguments, L"--install")) return run_install_role(arguments);
+    const StartOptions options = read_start_options(arguments);
 
-    // Per-monitor DPI awareness, version 2; a system that refuses it (Windows 10
-    // before 1703, Wine) runs the program without it.
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // Everything shown from here on, message boxes included, is in the saved language.
+    apply_saved_language(load_state().state.settings.language);
 
+    switch (command_line_role(options)) {
+    case CommandLineRole::Uninstaller: return run_uninstall_role();
+    case CommandLineRole::Installer: return run_install_role(arguments);
+    case CommandLineRole::Program: break;
+    }
+
+    enable_dpi_awareness();
+    const std::optional<FirstInstance> instance = claim_single_instance(options);
+    if (!instance) {
+        wake_first_copy(InstanceNames{});
+        return 0;
+    }
     static Win32Platform platform; // lives until the process ends
-    WindowOptions options;
-    options.visible = !has_arg(arguments, L"--minimized");
-    WindowHost host(platform, options);
-    std::wstring error;
-    if (host.create(error)) host.run([](FrameContext&) {});
-    return 0;
+    run_program(platform, *instance, options, create_app);
 }

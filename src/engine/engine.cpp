@@ -2,6 +2,7 @@
 
 #include "engine/key_names.h"
 #include "engine/key_tables.h"
+#include "engine/run_claim.h"
 #include "lang/tr.h"
 
 #include <algorithm>
@@ -152,16 +153,43 @@ State Engine::snapshot() const {
 }
 
 void Engine::quit() {
-    stop_requested.exchange(true);
+    // A run is stopped before the save, so that a recording's input is kept, and is
+    // waited for, so that the player releases what it holds: the process ending under
+    // a held key or button would leave it down system-wide. Claiming the run for
+    // `Ended` keeps any run from starting after that (a shortcut pressed meanwhile).
+    // A second quit on another thread finds `Ended` already claimed and goes on.
+    const Instant deadline = platform_.now() + kQuitRunWait;
+    for (;;) {
+        stop_requested.exchange(true);
+        run_quit_step(QuitStep::StopRuns);
+        auto claim = static_cast<std::uint8_t>(RunClaim::Idle);
+        if (run_claim.compare_exchange_strong(claim, static_cast<std::uint8_t>(RunClaim::Ended))) break;
+        if (claim == static_cast<std::uint8_t>(RunClaim::Ended) || platform_.now() >= deadline) break;
+        platform_.sleep_for(std::chrono::milliseconds(10));
+    }
     // A final save: an autosave already under way on the UI thread cannot land after
     // it, and none starts after it.
     save_state(snapshot(), SaveKind::Final);
+    run_quit_step(QuitStep::BeforeExit);
+    run_quit_step(QuitStep::EndProcess);
     // _Exit ends the process here without running static destructors or atexit
     // handlers, which other threads (the player, the hooks, the controller) may still
     // be using; the state file is already flushed and renamed. quick_exit would do the
     // same (no at_quick_exit handler is registered), but MinGW's msvcrt runtime, which
     // this build links, declares it only for UCRT.
     std::_Exit(0);
+}
+
+void Engine::set_quit_step(QuitStep step, std::function<void()> action) {
+    QuitAction stored = action ? std::make_shared<const std::function<void()>>(std::move(action)) : nullptr;
+    quit_steps_.with_locked(
+        [&](std::array<QuitAction, 3>& steps) { steps[static_cast<std::size_t>(step)] = std::move(stored); });
+}
+
+void Engine::run_quit_step(QuitStep step) const {
+    const QuitAction action = quit_steps_.with_locked(
+        [&](const std::array<QuitAction, 3>& steps) { return steps[static_cast<std::size_t>(step)]; });
+    if (action) (*action)();
 }
 
 } // namespace pentilay

@@ -33,7 +33,7 @@
 //   any thread     set_status, request_repaint, show_window, stop_hint, quit, send_command
 //   run control    announce_run (right after claiming `playing`), mark_start
 //   the player     report_run_end, mark_elapsed (through it), set_status
-//   App::new       store_gui_context, main_window
+//   start-up       set_quit_step, main_window, store_gui_context (win/startup.cpp)
 //   hook, poller   modifier_down; editors begin_key_capture
 //   hook, frame    deliver_key_capture; the windows take_key_capture, abandon_key_capture
 
@@ -64,7 +64,7 @@ namespace pentilay {
 
 // What lets any thread ask the main window for a frame: the window's repaint
 // scheduler behind a function (so that this module does not depend on the window's),
-// and the GUI toolkit's context. Stored once by App::new:
+// and the GUI toolkit's context. Stored once by start-up, before the App is made:
 //   engine.store_gui_context({[scheduler] { scheduler->request_repaint(); }, ImGui::GetCurrentContext()});
 // where `scheduler` is the window's std::shared_ptr<RepaintScheduler>.
 struct GuiContext {
@@ -84,6 +84,16 @@ struct LastMove {
     Instant time;
     std::int32_t x = 0;
     std::int32_t y = 0;
+};
+
+// The parts of `Engine::quit` that belong to the layers above the engine, installed
+// at start-up (win/startup.cpp). Each runs on the quitting thread, so it must be safe
+// from any thread.
+enum class QuitStep : std::uint8_t {
+    StopRuns,   // ends a recording as the stop shortcut does (hook/run_control.h)
+    BeforeExit, // after the save: takes the notification-area icon away
+    EndProcess, // ends the process with exit code 0 and does not return (the system's
+                // own immediate end); without it, std::_Exit(0)
 };
 
 // A run's place in the order of runs (see `Engine::announce_run`).
@@ -180,8 +190,8 @@ public:
     // (engine/run_claim.h, hook/run_control.h, hook/input_hooks.h)
     // Input captured by the hook procedures while a recording runs.
     Guarded<std::vector<InputEvent>> events;
-    // Idle, recording or playing (engine/run_claim.h's RunClaim): one compare-and-swap
-    // claims a run, so two starts on two threads never both win.
+    // Idle, recording, playing or ended (engine/run_claim.h's RunClaim): one
+    // compare-and-swap claims a run, so two starts on two threads never both win.
     std::atomic<std::uint8_t> run_claim{0};
     // What the keyboard hook matches key presses against; republished on every change
     // of `key_macros`.
@@ -193,7 +203,7 @@ public:
     void set_status(std::string text);
     // A frame at once, once the window has stored its GUI context; nothing before.
     void request_repaint();
-    // Set once, by App::new before the first frame; later calls change nothing.
+    // Set once, by start-up before the first frame; later calls change nothing.
     void store_gui_context(GuiContext context);
     // Restores and raises the main window (nothing while its handle is 0), then asks
     // for a frame. Any thread.
@@ -254,10 +264,19 @@ public:
     // The state of the live values: the five values copied under their locks, taken in
     // the lock order and all held together, then released before anything else.
     State snapshot() const;
-    // Raises the stop request, saves the state as the final save, and ends the
-    // process at once with exit code 0, without waiting for other threads and
-    // without running static destructors. Any thread.
+    // Ends the program, from any thread:
+    //   raise the stop request and run the StopRuns step, until the run claim is won
+    //     for `Ended` (a run being stopped gives it back once the player has released
+    //     every key and button it held) or kQuitRunWait has passed
+    //   save the state as the final save
+    //   the BeforeExit step
+    //   end the process with exit code 0 (the EndProcess step, else std::_Exit),
+    //     without waiting for other threads and without running static destructors
     [[noreturn]] void quit();
+    // Replaces the step; an empty function removes it.
+    void set_quit_step(QuitStep step, std::function<void()> action);
+    // How long `quit` waits for a run to end before it saves and exits regardless.
+    static constexpr Duration kQuitRunWait = std::chrono::seconds(3);
 
 private:
     Platform& platform_;
@@ -265,6 +284,9 @@ private:
     Guarded<CommandSender> commands_;
     Guarded<std::uint64_t> run_reports_{0}; // the newest run's generation
     Guarded<std::shared_ptr<const GuiContext>> gui_context_; // set once; copied out to call it
+    using QuitAction = std::shared_ptr<const std::function<void()>>;
+    Guarded<std::array<QuitAction, 3>> quit_steps_; // copied out to call them
+    void run_quit_step(QuitStep step) const;
 };
 
 } // namespace pentilay

@@ -14,8 +14,9 @@
 
 namespace pentilay {
 
-// The values of `Engine::run_claim`.
-enum class RunClaim : std::uint8_t { Idle, Recording, Playing };
+// The values of `Engine::run_claim`. `Engine::quit` claims Ended once no run holds
+// the claim, and it is never given back: no run starts while the program ends.
+enum class RunClaim : std::uint8_t { Idle, Recording, Playing, Ended };
 
 // Answers whether this call claimed `wanted` (only from Idle).
 bool claim_run(Engine& engine, RunClaim wanted);

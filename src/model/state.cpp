@@ -84,7 +84,16 @@ LoadedState load_state() {
         keep_refused_state_file(file);
         return LoadedState{State{}, true};
     }
-    return LoadedState{std::move(state).value(), false};
+    return LoadedState{std::move(state).value(), false, true};
+}
+
+State load_state_for_engine() {
+    LoadedState loaded = load_state();
+    convert_legacy_key_macros(loaded.state.key_macros.list);
+    if (loaded.from_file) {
+        if (std::optional<std::string> text = loaded.state.to_json()) state_file_holds(state_file_path(), std::move(*text));
+    }
+    return std::move(loaded.state);
 }
 
 void save_state(const State& state, SaveKind kind) {

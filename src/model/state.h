@@ -10,8 +10,8 @@
 //
 // Start-up (who calls what):
 //   load_state                      language only
-//   load_state                      again, for the Engine
-//     -> convert_legacy_key_macros  on its key macros (key_macros.h), by the caller
+//   load_state_for_engine           again, for the Engine
+//     -> convert_legacy_key_macros  on its key macros (key_macros.h)
 // Saving:
 //   Engine::quit, closing, installing   snapshot_state -> save_state
 //   autosave                            snapshot_state -> State::to_json, and
@@ -63,12 +63,20 @@ struct LoadedState {
     // The file exists but could not be used, and `state` is the default state. A
     // missing file is not a fall-back.
     bool fell_back = false;
+    // `state` is what the file holds.
+    bool from_file = false;
 };
 
 // Reads state_file_path(). On a fall-back the file is also reported to the state file
 // writer (keep_refused_state_file), so that the first save keeps its bytes as
 // "state.json.bad" before it replaces it.
 LoadedState load_state();
+
+// The start-up's load for the Engine: load_state, then convert_legacy_key_macros. When
+// the state came from the file, the state file writer is told that the file holds it
+// (state_file_holds), so a run that changes nothing leaves the file's bytes alone:
+// byte order marks and the older key-macro form stay until something else changes.
+State load_state_for_engine();
 
 // State::to_json, then write_state_file; nothing is written when there is no text.
 void save_state(const State& state, SaveKind kind = SaveKind::Ordinary);

@@ -21,6 +21,10 @@ void write_state_file(std::string_view text, SaveKind kind) { state_file_writer(
 
 void keep_refused_state_file(const std::filesystem::path& state_file) { state_file_writer().keep_refused(state_file); }
 
+void state_file_holds(const std::filesystem::path& state_file, std::string text) {
+    state_file_writer().holds(state_file, std::move(text));
+}
+
 StateFileWriter& state_file_writer() {
     static StateFileWriter writer;
     return writer;
@@ -35,6 +39,11 @@ void StateFileWriter::keep_refused(const std::filesystem::path& state_file) {
     refused_ = state_file;
 }
 
+void StateFileWriter::holds(const std::filesystem::path& state_file, std::string text) {
+    std::lock_guard lock(mutex_);
+    held_ = Held{state_file, std::move(text)};
+}
+
 void StateFileWriter::write(std::string_view text, SaveKind kind) {
     std::lock_guard lock(mutex_);
     if (finished_) return;
@@ -45,6 +54,7 @@ void StateFileWriter::write(std::string_view text, SaveKind kind) {
     std::filesystem::create_directories(folder, ignored);
     const std::filesystem::path temporary = folder / temporary_file_name;
     const std::filesystem::path state_file = folder / state_file_name;
+    if (held_ && held_->state_file == state_file && held_->text == text) return;
     if (!write_file_flushed(temporary, text, CreateMode::Replace)) return;
     if (refused_ && *refused_ == state_file) {
         // The refused file's bytes are the only copy of the user's old state: without
@@ -58,7 +68,7 @@ void StateFileWriter::write(std::string_view text, SaveKind kind) {
         }
         refused_.reset();
     }
-    (void)rename_replacing(temporary, state_file);
+    if (rename_replacing(temporary, state_file)) held_.reset();
 }
 
 } // namespace pentilay

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pentilay {
@@ -38,6 +39,11 @@ void write_state_file(std::string_view text, SaveKind kind = SaveKind::Ordinary)
 // read: before the next save replaces it, its bytes are kept as "state.json.bad".
 void keep_refused_state_file(const std::filesystem::path& state_file);
 
+// Tells the process-wide StateFileWriter that `state_file` holds the state whose text
+// is `text` (start-up read it), so that a save of the very same text leaves the file
+// as it is, byte order marks and older forms included.
+void state_file_holds(const std::filesystem::path& state_file, std::string text);
+
 // The writer behind write_state_file. The process has one (state_file_writer); tests
 // make their own, with a fixed folder, to try final saves and failures in isolation.
 class StateFileWriter {
@@ -52,8 +58,11 @@ public:
     //   write and flush "state.json.tmp"          failure: stop, "state.json" untouched
     //   keep a refused "state.json" aside         failure: stop, "state.json" untouched
     //   rename "state.json.tmp" over "state.json" failure: ignored
-    // After a Final save (whatever its outcome) every later save returns at once.
+    // After a Final save (whatever its outcome) every later save returns at once. A
+    // save of the text given to `holds` for this save's state file writes nothing.
     void write(std::string_view text, SaveKind kind);
+    // See state_file_holds; forgotten once a save has written the file.
+    void holds(const std::filesystem::path& state_file, std::string text);
 
     // See keep_refused_state_file. Only a regular file at that path is kept aside, and
     // only when the next save's state file is that path.
@@ -66,6 +75,11 @@ private:
     std::mutex mutex_;
     bool finished_ = false;                        // guarded by mutex_
     std::optional<std::filesystem::path> refused_; // guarded by mutex_
+    struct Held {
+        std::filesystem::path state_file;
+        std::string text;
+    };
+    std::optional<Held> held_; // guarded by mutex_
 };
 
 StateFileWriter& state_file_writer();

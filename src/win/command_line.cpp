@@ -13,10 +13,12 @@ bool has_arg(const std::vector<std::wstring>& arguments, std::wstring_view optio
                        [option](const std::wstring& argument) { return argument == option; });
 }
 
-std::vector<std::wstring> command_line_arguments() {
+std::vector<std::wstring> command_line_arguments() { return split_command_line(GetCommandLineW()); }
+
+std::vector<std::wstring> split_command_line(const std::wstring& line) {
     std::vector<std::wstring> arguments;
     int count = 0;
-    LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
+    LPWSTR* split = CommandLineToArgvW(line.c_str(), &count);
     if (!split) return arguments;
     arguments.assign(split, split + count);
     LocalFree(split);

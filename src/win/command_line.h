@@ -10,8 +10,11 @@ namespace pentilay {
 // True when any argument equals `option` exactly (case-sensitive, whole argument).
 bool has_arg(const std::vector<std::wstring>& arguments, std::wstring_view option);
 
-// This process's command line split by the system's rules (quotes, backslashes);
-// the program path is the first argument.
+// A command line split by the system's rules (quotes, backslashes); the program path
+// is the first argument.
+std::vector<std::wstring> split_command_line(const std::wstring& line);
+
+// This process's command line, split.
 std::vector<std::wstring> command_line_arguments();
 
 } // namespace pentilay

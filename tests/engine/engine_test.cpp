@@ -1,6 +1,6 @@
 #include "engine/engine.h"
 
-#include "platform/native_clock_platform.h"
+#include "hook/run_control.h"
 #include "player/player.h"
 #include "support/engine_fixture.h"
 #include "support/environment.h"
@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -215,35 +219,102 @@ TEST_F(EngineTest, AnOlderRunsEndReportNeverLandsAfterANewerRunsStart) {
     EXPECT_EQ(engine->last_run_time.get(), 150ms);
 }
 
-// Quit saves and ends the process at once, with a player still in a long wait.
-TEST_F(EngineTest, QuitSavesTheStateAndExitsWithCodeZeroWithoutWaitingForThePlayer) {
-    // A fixed folder: with the "threadsafe" death-test style (Windows) the child runs
-    // this test again from its start and must land on the same folder.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pentilay-engine-quit-test";
-    std::filesystem::remove_all(folder);
-    const testing::ScopedEnvironment appdata("APPDATA", folder.string());
+// Quitting: the tests run Engine::quit in a child process (it ends the process) and
+// read what it left in a data folder of their own. A fixed folder: with the
+// "threadsafe" death-test style (Windows) the child runs the test again from its start
+// and must land on the same folder.
+class EngineQuitTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder_ = std::filesystem::temp_directory_path() / ("pentilay-quit-" + name);
+        std::filesystem::remove_all(folder_);
+        appdata_.emplace("APPDATA", folder_.string());
+    }
+    void TearDown() override {
+        appdata_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    std::optional<State> saved_state() const {
+        std::ifstream file(folder_ / "Pentilay" / "state.json", std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        Result<State> read = read_state(text.str());
+        if (!read) return std::nullopt;
+        return std::move(read).value();
+    }
+    // What the program installs at start-up (win/startup.cpp), and a report of the held
+    // key on the child's error output just before it ends.
+    void install_quit_steps(Engine& engine, VirtualKey watched) {
+        engine.set_quit_step(QuitStep::StopRuns, [&engine] { stop_everything(engine); });
+        engine.set_quit_step(QuitStep::BeforeExit, [this, watched] {
+            std::fputs(platform.is_key_down(watched) ? "key still held" : "key released", stderr);
+        });
+    }
+
+    std::filesystem::path folder_;
+    std::optional<testing::ScopedEnvironment> appdata_;
+};
+
+constexpr std::uint64_t kEndlessWait = std::uint64_t{1} << 40;
+
+TEST_F(EngineQuitTest, StopsAPlayingRunWaitsUntilItsHeldKeyIsReleasedAndSaves) {
     State state;
     state.settings.repeat = 7;
-    state.actions.push_back({Action::Comment{"kept"}});
+    state.actions = {Action{Action::Key{{90}, KeyMode::Press, 0}}, Action{Action::Wait{kEndlessWait, 0}}};
     EXPECT_EXIT(
         {
-            static NativeClockPlatform real_clock;
-            auto created = Engine::create(real_clock, state);
-            created.engine->playing = true;
-            const RunTicket ticket = created.engine->announce_run("Playing…");
-            start_player_thread(created.engine, {Action{Action::Wait{600000, 0}}}, {}, RunOrigin::KeyMacro, ticket);
-            std::this_thread::sleep_for(50ms);
-            created.engine->quit();
+            const auto engine = make(state);
+            install_quit_steps(*engine, 90);
+            play_main_macro(engine);
+            while (!platform.is_key_down(90)) std::this_thread::sleep_for(1ms);
+            engine->quit();
+        },
+        ::testing::ExitedWithCode(0), "key released");
+    EXPECT_EQ(saved_state(), state);
+}
+
+TEST_F(EngineQuitTest, EndsARecordingAndKeepsWhatItRecorded) {
+    EXPECT_EXIT(
+        {
+            const auto engine = make();
+            install_quit_steps(*engine, 65);
+            start_recording(*engine);
+            const Instant now = platform.now();
+            engine->events.with_locked([&](std::vector<InputEvent>& events) {
+                events.push_back({now + 100ms, InputKind::KeyDown, MouseButton::Left, 65, 0, 0});
+                events.push_back({now + 180ms, InputKind::KeyUp, MouseButton::Left, 65, 0, 0});
+            });
+            platform.advance(500ms);
+            engine->quit();
         },
         ::testing::ExitedWithCode(0), "");
-    std::ifstream file(folder / "Pentilay" / "state.json", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    const Result<State> saved = read_state(text.str());
-    ASSERT_TRUE(saved.ok()) << text.str();
-    EXPECT_EQ(saved.value(), state);
-    file.close();
-    std::filesystem::remove_all(folder);
+    const std::optional<State> saved = saved_state();
+    ASSERT_TRUE(saved.has_value());
+    const bool recorded = std::any_of(saved->actions.begin(), saved->actions.end(), [](const Action& action) {
+        const auto* key = std::get_if<Action::Key>(&action.value);
+        return key != nullptr && key->keys == KeyList{65};
+    });
+    EXPECT_TRUE(recorded);
+}
+
+// A run that never gives its claim back (a player stuck in the system) does not keep
+// the program from ending.
+TEST_F(EngineQuitTest, ARunThatNeverEndsHoldsTheQuitOnlyForItsTimeLimit) {
+    State state;
+    state.settings.repeat = 3;
+    EXPECT_EXIT(
+        {
+            const auto engine = make(state);
+            ASSERT_TRUE(claim_run(*engine, RunClaim::Playing));
+            engine->set_quit_step(QuitStep::BeforeExit, [this, started = platform.now()] {
+                if (platform.now() - started >= Engine::kQuitRunWait) std::fputs("waited its time", stderr);
+            });
+            engine->quit();
+        },
+        ::testing::ExitedWithCode(0), "waited its time");
+    EXPECT_EQ(saved_state(), state);
 }
 
 } // namespace

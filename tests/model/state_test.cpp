@@ -145,6 +145,44 @@ TEST_F(StateFileTest, ARefusedFileFallsBackAndIsKeptAsideByTheFirstSave) {
     }
 }
 
+// The start-up's load keeps the file's bytes until the state really changes, so that
+// a run that changes nothing rewrites nothing (its final save included).
+TEST_F(StateFileTest, ARunThatChangesNothingLeavesTheFileByteForByte) {
+    const std::string rows[] = {
+        "\xEF\xBB\xBF\xEF\xBB\xBF{\"settings\":{\"repeat\":4}}",
+        R"({"key_macros":{"enabled":true,"list":[{"vk":76,"name":"Old","actions":[{"type":"Wait","ms":5}]}]}})",
+    };
+    for (const std::string& bytes : rows) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        write_bytes(state_file_, bytes);
+        const State loaded = load_state_for_engine();
+        save_state(loaded); // as quitting does
+        EXPECT_EQ(read_bytes(state_file_), bytes);
+
+        State changed = loaded;
+        changed.settings.repeat = 9;
+        StateFileWriter writer(folder_); // a writer of its own, which no final save ended
+        writer.holds(state_file_, *loaded.to_json());
+        writer.write(*changed.to_json(), SaveKind::Ordinary);
+        EXPECT_EQ(read_bytes(state_file_), *changed.to_json());
+        writer.write(*loaded.to_json(), SaveKind::Ordinary); // back as it was: written, the file changed meanwhile
+        EXPECT_EQ(read_bytes(state_file_), *loaded.to_json());
+    }
+}
+
+TEST_F(StateFileTest, TheStartUpsLoadConvertsOlderKeyMacros) {
+    std::filesystem::create_directories(folder_);
+    write_bytes(state_file_,
+                R"({"key_macros":{"enabled":true,"list":[{"vk":76,"name":"Old","actions":[{"type":"Wait","ms":5}]},)"
+                R"({"vk":77,"name":"Empty","actions":[]}]}})");
+    const State loaded = load_state_for_engine();
+    ASSERT_EQ(loaded.key_macros.list.size(), 1u); // a key macro without a macro is dropped
+    EXPECT_EQ(loaded.key_macros.list[0].keys, (KeyList{76}));
+    ASSERT_EQ(loaded.key_macros.list[0].macros.size(), 1u);
+    EXPECT_EQ(loaded.key_macros.list[0].macros[0].name, "Old");
+}
+
 TEST_F(StateFileTest, AStateThatCannotBeWrittenLeavesTheOldFile) {
     save_state(full_state());
     const std::string before = read_bytes(state_file_);
