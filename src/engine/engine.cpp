@@ -103,11 +103,36 @@ bool Engine::modifier_down(VirtualKey key) const {
 }
 
 void Engine::begin_key_capture() {
-    capture_seen.set({});
-    capture_held.set({});
-    capture_polled.set({});
-    captured_keys.set(std::nullopt);
-    capturing_keys.exchange(true);
+    capture_held.with_locked([&](std::vector<VirtualKey>& held) {
+        held.clear();
+        capture_seen.set({});
+        capture_polled.set({});
+        captured_keys.with_locked([&](std::optional<std::vector<VirtualKey>>& slot) {
+            slot.reset();
+            capturing_keys.exchange(true);
+        });
+    });
+}
+
+bool Engine::deliver_key_capture(std::vector<VirtualKey> keys) {
+    return captured_keys.with_locked([&](std::optional<std::vector<VirtualKey>>& slot) {
+        if (!capturing_keys.exchange(false)) return false;
+        slot = std::move(keys);
+        return true;
+    });
+}
+
+Engine::TakenKeyCapture Engine::take_key_capture() {
+    return captured_keys.with_locked([&](std::optional<std::vector<VirtualKey>>& slot) {
+        return TakenKeyCapture{std::exchange(slot, std::nullopt), capturing_keys.load()};
+    });
+}
+
+void Engine::abandon_key_capture() {
+    captured_keys.with_locked([&](std::optional<std::vector<VirtualKey>>& slot) {
+        capturing_keys.exchange(false);
+        slot.reset();
+    });
 }
 
 State Engine::snapshot() const {

@@ -20,7 +20,9 @@
 //   actions -> current_file -> key_macros -> key_edit                   (key-edit mode, app/key_edit.h)
 //   key_macros -> key_macro_index's pointer                              (storing the key macros)
 //   actions -> insert_at, released, then recorded_range                 (end of a recording)
-//   capture_held -> capture_seen                                         (the hook's key capture)
+//   capture_held -> capture_seen -> captured_keys                        (the hook's key capture)
+//   capture_held -> capture_polled, captured_keys                        (begin_key_capture)
+//   capture_polled -> captured_keys                                      (the frame's key poll)
 //   settings -> hotkeys                                                  (the frame's shortcut sync)
 //   run_reports -> status, run_started, last_run_time                    (a run's first and last report)
 // Nothing takes two of them the other way round; everything else holds one lock at a
@@ -33,6 +35,7 @@
 //   the player     report_run_end, mark_elapsed (through it), set_status
 //   start-up       set_quit_step, main_window, store_gui_context (win/startup.cpp)
 //   hook, poller   modifier_down; editors begin_key_capture
+//   hook, frame    deliver_key_capture; the windows take_key_capture, abandon_key_capture
 
 #include "engine/command_queue.h"
 #include "engine/guarded.h"
@@ -228,9 +231,35 @@ public:
     // stand for either side; Ctrl only for right Ctrl while right Alt is down, since
     // AltGr also reports left Ctrl.
     bool modifier_down(VirtualKey key) const;
+    // Key capture. Two producers finish a capture: the keyboard hook when the last
+    // held key goes up, and the frame's poll of the physical keys (the hook may miss a
+    // release). One rule makes each capture end exactly once, and never in the hands of
+    // a window that gave it up:
+    //   - whoever finishes claims the capture by clearing `capturing_keys` by exchange,
+    //     under the lock of `captured_keys`, and only the winner fills that slot;
+    //   - the hook holds `capture_held` from reading its lists to the claim, and
+    //     begin_key_capture holds it while it empties the lists and sets the flag, so a
+    //     list gathered for an earlier capture can never be claimed by a later one;
+    //   - a window takes the slot and reads the flag in one step (take_key_capture), so
+    //     "nothing arrived and no capture runs" means the capture was really lost; a
+    //     window that gives up (abandon_key_capture) clears the flag and the slot together.
+    //
     // Starts a key capture: the capture lists emptied, no finished capture, then
     // `capturing_keys` set; the keyboard hook swallows and collects every key from then.
     void begin_key_capture();
+    // A producer's finish: claims the running capture and stores `keys` as its result.
+    // False (nothing stored) when no capture runs any more: another producer finished
+    // it first, or its window gave it up.
+    bool deliver_key_capture(std::vector<VirtualKey> keys);
+    struct TakenKeyCapture {
+        std::optional<std::vector<VirtualKey>> keys; // the finished capture, taken out
+        bool capturing = false;                      // a capture still runs
+    };
+    // The consumer's side, once per frame while it waits.
+    TakenKeyCapture take_key_capture();
+    // Ends the capture without a result: the flag cleared and a result that arrived
+    // meanwhile dropped.
+    void abandon_key_capture();
 
     // The state of the live values: the five values copied under their locks, taken in
     // the lock order and all held together, then released before anything else.

@@ -67,16 +67,16 @@ void InputHooks::capture_key(VirtualKey key, bool press) {
         });
         return;
     }
-    std::optional<std::vector<VirtualKey>> finished;
-    engine.capture_held.with_locked([&](std::vector<VirtualKey>& held) {
+    // The claim happens while `capture_held` is still held, so that these lists cannot
+    // be handed to a capture begun after them (Engine::begin_key_capture).
+    const bool delivered = engine.capture_held.with_locked([&](std::vector<VirtualKey>& held) {
+        std::optional<std::vector<VirtualKey>> finished;
         engine.capture_seen.with_locked([&](std::vector<VirtualKey>& seen) {
             if (capture_release(held, seen, key)) finished = std::exchange(seen, {});
         });
+        return finished && engine.deliver_key_capture(std::move(*finished));
     });
-    if (!finished) return;
-    engine.captured_keys.set(std::move(finished));
-    engine.capturing_keys.exchange(false);
-    engine.request_repaint();
+    if (delivered) engine.request_repaint();
 }
 
 // A modifier the table holds down but the system does not: its release never reached

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,56 @@ TEST_F(EngineTest, BeginKeyCaptureEmptiesTheListsAndArmsTheCapture) {
     EXPECT_TRUE(engine->capture_polled.get().empty());
     EXPECT_EQ(engine->captured_keys.get(), std::nullopt);
     EXPECT_TRUE(engine->capturing_keys.load());
+}
+
+// A capture has two producers (the hook, the frame's poll): the first to finish it
+// delivers, and nothing reaches a window that gave it up.
+TEST_F(EngineTest, AKeyCaptureIsDeliveredOnceAndNeverAfterItWasGivenUp) {
+    const auto engine = make();
+    using Keys = std::vector<VirtualKey>;
+
+    engine->begin_key_capture();
+    EXPECT_EQ(engine->take_key_capture().keys, std::nullopt);
+    EXPECT_TRUE(engine->take_key_capture().capturing) << "nothing yet, still waiting";
+    EXPECT_TRUE(engine->deliver_key_capture({17, 65}));
+    EXPECT_FALSE(engine->deliver_key_capture({66})) << "the second producer finds it finished";
+    const Engine::TakenKeyCapture taken = engine->take_key_capture();
+    EXPECT_EQ(taken.keys, (Keys{17, 65}));
+    EXPECT_FALSE(taken.capturing);
+    EXPECT_EQ(engine->take_key_capture().keys, std::nullopt) << "taken once";
+
+    engine->begin_key_capture();
+    engine->abandon_key_capture();
+    EXPECT_FALSE(engine->deliver_key_capture({67})) << "a late finish of a capture given up";
+    EXPECT_EQ(engine->take_key_capture().keys, std::nullopt);
+
+    engine->begin_key_capture();
+    EXPECT_TRUE(engine->deliver_key_capture({68}));
+    engine->abandon_key_capture();
+    EXPECT_EQ(engine->take_key_capture().keys, std::nullopt) << "a result that arrived while giving up is dropped";
+    engine->begin_key_capture();
+    EXPECT_TRUE(engine->deliver_key_capture({69}));
+    engine->begin_key_capture();
+    EXPECT_EQ(engine->take_key_capture().keys, std::nullopt) << "a new capture starts without the old result";
+}
+
+TEST_F(EngineTest, TwoProducersRacingForOneCaptureDeliverExactlyOnce) {
+    const auto engine = make();
+    for (int round = 0; round < 200; ++round) {
+        engine->begin_key_capture();
+        std::atomic<int> wins{0};
+        const auto finish = [&](VirtualKey key) {
+            if (engine->deliver_key_capture({key})) ++wins;
+        };
+        std::thread hook(finish, VirtualKey{65});
+        std::thread poll(finish, VirtualKey{66});
+        hook.join();
+        poll.join();
+        ASSERT_EQ(wins.load(), 1) << "round " << round;
+        const Engine::TakenKeyCapture taken = engine->take_key_capture();
+        ASSERT_TRUE(taken.keys.has_value());
+        ASSERT_EQ(taken.keys->size(), 1u);
+    }
 }
 
 // The mend: a run's end report lands only while no newer run has been announced.

@@ -138,6 +138,18 @@ TEST_F(InputHooksTest, KeyCaptureSwallowsEverythingAndHandsOverTheKeysOnceAllAre
     EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(InputHooksTest, KeysOfACaptureGivenUpNeverFinishTheNextOne) {
+    engine->begin_key_capture();
+    key(65, true);
+    engine->abandon_key_capture(); // the window closed while A was held
+    engine->begin_key_capture();
+    key(65, false); // A's release belongs to the capture given up
+    EXPECT_EQ(engine->take_key_capture().keys, std::nullopt);
+    key(66, true);
+    key(66, false);
+    EXPECT_EQ(engine->take_key_capture().keys, (std::vector<VirtualKey>{66}));
+}
+
 TEST_F(InputHooksTest, KeypadPressesAndStaleModifiersUpdateTheTables) {
     EXPECT_FALSE(engine->numpad_seen.load());
     key(108, true); // the separator does not count

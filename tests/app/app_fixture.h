@@ -1,0 +1,118 @@
+#pragma once
+// The whole App on a headless window: a real Engine on the fake platform, the fake
+// services, and the UI driver running App::update as its frame.
+//
+//   start(ready_state());                 the Engine from a state, then App::create
+//   ui->frame();                          one App::update (the clock moves 16 ms)
+//   request_close(); ui->frame();         the window's close button, as the host reports it
+//   EXPECT_EQ(services().calls, ...);     what the App asked of the window
+//   reset();                              everything new, for the next row of a table
+//
+// The first-start screens are not due in ready_state(), so the window's own keys work.
+
+#include "app/app.h"
+#include "app/numpad_state.h"
+#include "app/widgets.h"
+#include "engine/engine.h"
+#include "support/fake_app_services.h"
+#include "support/fake_platform.h"
+#include "support/ui_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pentilay::testing {
+
+class AppFixture : public ::testing::Test {
+protected:
+    static constexpr std::uintptr_t window_handle = 0x4711;
+
+    // Defaults, with the language chosen and the terms accepted.
+    static State ready_state() {
+        State state;
+        state.settings.language_asked = true;
+        state.settings.terms_accepted = 2;
+        return state;
+    }
+
+    void SetUp() override {
+        platform.reset();
+        numpad_shown.store(false);
+        numpad_toggled.store(false);
+        show_help_texts.store(true);
+    }
+    void TearDown() override {
+        app.reset(); // before the driver's context goes
+        ui.reset();
+    }
+    // A fresh platform, services and window for the next case of a table.
+    void reset() {
+        TearDown();
+        fake_services = std::make_unique<FakeAppServices>();
+        results.clear();
+        font_requests.clear();
+        frame_number = 0;
+        SetUp();
+    }
+
+    FakeAppServices& services() { return *fake_services; }
+
+    void start(State state = ready_state()) {
+        auto created = Engine::create(platform, std::move(state));
+        receiver.emplace(std::move(created.commands));
+        engine = created.engine;
+        ui = std::make_unique<UiDriver>(platform, [this] { run_frame(); });
+        AppContext context;
+        context.engine = engine;
+        context.services = fake_services.get();
+        context.gui = &ui->context();
+        context.repaint = GuiContext{[scheduler = &ui->scheduler()] { scheduler->request_repaint(); }, &ui->context()};
+        context.window = window_handle;
+        context.load_fonts = [this](ImGuiContext*, std::string_view code, bool all_cjk) {
+            font_requests.push_back({std::string(code), all_cjk});
+        };
+        app = App::create(std::move(context));
+    }
+
+    // The next frame gets the close request.
+    void request_close() { close_pending = true; }
+
+    // The state file's texts the autosave wrote, once its thread is idle.
+    std::vector<std::string> saved_texts() {
+        app->autosaver().wait_until_idle();
+        return fake_services->state_writes();
+    }
+
+    std::size_t list_length() const {
+        return engine->actions.with_locked([](const ActionList& actions) { return actions.size(); });
+    }
+
+    struct FontRequest {
+        std::string code;
+        bool all_cjk = false;
+    };
+
+    FakePlatform platform;
+    std::unique_ptr<FakeAppServices> fake_services = std::make_unique<FakeAppServices>();
+    std::shared_ptr<Engine> engine;
+    std::optional<CommandReceiver> receiver;
+    std::unique_ptr<UiDriver> ui;
+    std::unique_ptr<App> app;
+    std::vector<FrameResult> results;
+    std::vector<FontRequest> font_requests;
+    bool close_pending = false;
+    std::uint64_t frame_number = 0;
+
+private:
+    void run_frame() {
+        results.push_back(app->update({frame_number++, std::exchange(close_pending, false)}));
+    }
+};
+
+} // namespace pentilay::testing
