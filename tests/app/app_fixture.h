@@ -68,12 +68,15 @@ protected:
         receiver.emplace(std::move(created.commands));
         engine = created.engine;
         ui = std::make_unique<UiDriver>(platform, [this] { run_frame(); });
+        // What start-up does before it makes the App.
+        const GuiContext gui{[scheduler = &ui->scheduler()] { scheduler->request_repaint(); }, &ui->context()};
+        engine->main_window.store(window_handle);
+        engine->store_gui_context(gui);
         AppContext context;
         context.engine = engine;
         context.services = fake_services.get();
         context.gui = &ui->context();
-        context.repaint = GuiContext{[scheduler = &ui->scheduler()] { scheduler->request_repaint(); }, &ui->context()};
-        context.window = window_handle;
+        context.repaint = gui;
         context.load_fonts = [this](ImGuiContext*, std::string_view code, bool all_cjk) {
             font_requests.push_back({std::string(code), all_cjk});
         };
