@@ -51,13 +51,13 @@ App::App(AppContext& context)
     constexpr std::uint32_t logo_size = 64;
     logo = services.load_texture(PixelImage{logo_size, logo_size, draw_app_icon(logo_size)}, TextureFilter::Linear);
 
+    history.reset(engine->actions);
     // The text of the loaded state, built on the saver's thread: the first autosave
     // writes nothing unless something changed.
     autosaver_ = std::make_unique<Autosaver>([this](std::string_view text) { services.write_state_file(text); },
-                                             state_snapshot_.take(*engine));
+                                             state_snapshot_.take(*engine, &history));
     installed = services.is_installed_copy();
     run_at_startup = services.run_value_present();
-    history.reset(engine->actions);
 
     // Pasted text reaches a field through the clipboard getter: the fonts step learns of
     // CJK characters in it in the same frame.
@@ -291,7 +291,7 @@ void App::note_input_activity(const AppFrame& frame) {
 void App::autosave_when_due(const AppFrame& frame) {
     if (autosave_due(frame.now, last_autosave)) {
         last_autosave = frame.now;
-        autosaver_->offer(state_snapshot_.take(*engine));
+        autosaver_->offer(state_snapshot_.take(*engine, &history));
         return;
     }
     // A change is compared when it is due even when nothing else draws a frame then (a

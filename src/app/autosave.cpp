@@ -18,7 +18,7 @@ State StateParts::to_state() const {
 
 // --- StateSnapshot -----------------------------------------------------------------------
 
-StateParts StateSnapshot::take(const Engine& engine) {
+StateParts StateSnapshot::take(const Engine& engine, const History* history) {
     // Read-only lendings leave the revisions alone; a revision read inside a lending
     // belongs to the value lent.
     StateParts parts;
@@ -28,7 +28,11 @@ StateParts StateSnapshot::take(const Engine& engine) {
         engine.actions.with_locked([&](const ActionList& actions) {
             const std::uint64_t revision = engine.actions.revision();
             if (!actions_seen_.valid || actions_seen_.revision != revision) {
-                if (std::optional<SharedActionList> derived = actions_.derive(actions)) actions_ = std::move(*derived);
+                if (history && history->baseline_matches(revision)) {
+                    actions_ = history->baseline();
+                } else if (std::optional<SharedActionList> derived = actions_.derive(actions)) {
+                    actions_ = std::move(*derived);
+                }
                 actions_seen_ = {revision, true};
             }
             parts.actions = actions_;

@@ -21,6 +21,7 @@
 // each other: only the newest state is compared next. The writes go through the one
 // save lock of state_file.h (the writer given here is write_state_file in the program).
 
+#include "app/history.h"
 #include "app/shared_action_list.h"
 #include "engine/engine.h"
 #include "model/key_macros.h"
@@ -57,8 +58,10 @@ struct StateParts {
 class StateSnapshot {
 public:
     // Holds the settings, actions, current file, key macros and key edit locks together,
-    // in that order, like Engine::snapshot, lending each for reading only.
-    StateParts take(const Engine& engine);
+    // in that order, like Engine::snapshot, lending each for reading only. A list that
+    // `history` has already found identical to its baseline at the list's revision is
+    // that baseline, shared (the frame's undo check has just compared it).
+    StateParts take(const Engine& engine, const History* history = nullptr);
     // Whether the state may differ from the last take: the settings or the current file
     // compared, the other parts by their revisions (a lending for writing counts as a
     // change). True before the first take.
