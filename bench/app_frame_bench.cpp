@@ -14,6 +14,7 @@
 #include "app/repaint_scheduler.h"
 #include "app/tasks/editor_tasks.h"
 #include "bench_model.h"
+#include "platform/native_clock_platform.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -32,28 +33,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // A clock that moves only when told; nothing else of the system is there.
-class SteppedClock final : public Platform {
+class SteppedClock final : public NativeClockPlatform {
 public:
     Instant now() const override { return Instant(Duration(now_ns_.load())); }
     void advance(Duration step) { now_ns_.fetch_add(step.count()); }
     void sleep_for(Duration duration) override { advance(duration); }
     void yield() override {}
-    std::optional<ScreenCapture> capture_screen() override { return std::nullopt; }
-    std::size_t send_inputs(std::span<const InputRecord>) override { return 0; }
-    void set_cursor_pos(ScreenPoint) override {}
-    std::optional<ScreenPoint> cursor_pos() const override { return std::nullopt; }
-    bool is_key_down(std::uint16_t) const override { return false; }
-    std::uint32_t map_virtual_key(std::uint32_t, KeyMapping) const override { return 0; }
-    bool begin_timer_period(std::chrono::milliseconds) override { return false; }
-    void end_timer_period(std::chrono::milliseconds) override {}
-    std::uint64_t random_seed() const override { return 1; }
-    std::optional<std::uint32_t> keyboard_delay() const override { return std::nullopt; }
-    std::optional<std::uint32_t> keyboard_speed() const override { return std::nullopt; }
-    Result<void> open_path_or_address(std::string_view, std::string_view) override { return Failure{"none"}; }
-    void show_and_focus_window(std::uintptr_t) override {}
-    bool is_window_shown_and_not_minimized(std::uintptr_t) const override { return false; }
-    void minimize_window(std::uintptr_t) override {}
-    bool is_own_window_foreground() const override { return false; }
 
 private:
     std::atomic<long long> now_ns_{std::chrono::nanoseconds(1h).count()};

@@ -12,6 +12,7 @@
 #include <commdlg.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace pentilay {
@@ -112,45 +113,51 @@ bool Win32AppServices::message_box(std::string_view text, MessageKind kind) {
     return pentilay::message_box(text, box);
 }
 
+namespace {
+
+// What one common file dialog needs while it is open: the texts it points into.
+struct FileDialog {
+    FileDialog(HWND owner, const FileDialogRequest& request, std::size_t buffer_size)
+        : buffer(buffer_size, L'\0'), filter(file_dialog_filter(request.filters)), title(to_wide(request.title)) {
+        fields.lStructSize = sizeof(fields);
+        fields.hwndOwner = owner;
+        fields.lpstrFilter = filter.c_str();
+        fields.lpstrFile = buffer.data();
+        fields.nMaxFile = static_cast<DWORD>(buffer.size());
+        fields.lpstrTitle = title.c_str();
+    }
+    FileDialog(const FileDialog&) = delete;
+    FileDialog& operator=(const FileDialog&) = delete;
+
+    std::vector<wchar_t> buffer;
+    std::wstring filter;
+    std::wstring title;
+    OPENFILENAMEW fields{};
+};
+
+} // namespace
+
 std::vector<std::filesystem::path> Win32AppServices::open_file_dialog(const FileDialogRequest& request) {
-    std::vector<wchar_t> buffer(65536, L'\0');
-    const std::wstring filter = file_dialog_filter(request.filters);
-    const std::wstring title = to_wide(request.title);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = host_.window();
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = buffer.data();
-    dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-    dialog.lpstrTitle = title.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
-                   (request.multiple ? OFN_ALLOWMULTISELECT : 0);
-    if (!GetOpenFileNameW(&dialog)) return {};
-    if (!request.multiple) return {std::filesystem::path(buffer.data())};
-    return chosen_files(buffer.data());
+    FileDialog dialog(host_.window(), request, 65536);
+    dialog.fields.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+                          (request.multiple ? OFN_ALLOWMULTISELECT : 0);
+    if (!GetOpenFileNameW(&dialog.fields)) return {};
+    if (!request.multiple) return {std::filesystem::path(dialog.buffer.data())};
+    return chosen_files(dialog.buffer.data());
 }
 
 std::optional<std::filesystem::path> Win32AppServices::save_file_dialog(const FileDialogRequest& request) {
-    std::vector<wchar_t> buffer(32768, L'\0');
+    FileDialog dialog(host_.window(), request, 32768);
     const std::wstring name = to_wide(request.default_name);
-    std::copy(name.begin(), name.begin() + std::min(name.size(), buffer.size() - 1), buffer.begin());
-    const std::wstring filter = file_dialog_filter(request.filters);
-    const std::wstring title = to_wide(request.title);
+    std::copy(name.begin(), name.begin() + std::min(name.size(), dialog.buffer.size() - 1), dialog.buffer.begin());
     std::wstring extension;
     if (!request.filters.empty() && !request.filters.front().extensions.empty()) {
         extension = to_wide(request.filters.front().extensions.front());
     }
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = host_.window();
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = buffer.data();
-    dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-    dialog.lpstrTitle = title.c_str();
-    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
-    return std::filesystem::path(buffer.data());
+    dialog.fields.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.fields.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&dialog.fields)) return std::nullopt;
+    return std::filesystem::path(dialog.buffer.data());
 }
 
 void Win32AppServices::rebuild_tray_icon() {

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "lang/languages.h"
 #include "model/temp_folder.h"
+#include "native_dialog.h"
 #include "support/environment.h"
 #include "win/shell.h"
 #include "win/win32_platform.h"
@@ -105,28 +106,13 @@ TEST_F(AppWindowTest, ClosingWithoutTheTraySavesAndDestroysTheWindow) {
 std::vector<fs::path> answer_open_dialog(Win32AppServices& services, const std::wstring& typed, int button) {
     const DWORD this_thread = GetCurrentThreadId();
     std::thread user([&] {
-        for (int attempt = 0; attempt < 500; ++attempt) {
-            HWND found = nullptr;
-            EnumThreadWindows(
-                this_thread,
-                [](HWND window, LPARAM result) -> BOOL {
-                    wchar_t class_name[16] = {};
-                    GetClassNameW(window, class_name, 16);
-                    if (std::wstring_view(class_name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-                    *reinterpret_cast<HWND*>(result) = window;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&found));
-            if (found) {
-                // The name field: edt1 in the older layout, the edit inside cmb13 in the newer.
-                SetDlgItemTextW(found, 0x480, typed.c_str());
-                SetDlgItemTextW(found, 0x47C, typed.c_str());
-                PostMessageW(found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(found, button)));
-                return;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
+        const HWND dialog = testing::wait_for_dialog(this_thread);
+        if (!dialog) return;
+        // The name field: edt1 in the older layout, the edit inside cmb13 in the newer.
+        SetDlgItemTextW(dialog, 0x480, typed.c_str());
+        SetDlgItemTextW(dialog, 0x47C, typed.c_str());
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
     });
     FileDialogRequest request;
     request.title = "Open a macro";
