@@ -43,13 +43,19 @@ protected:
 
     void SetUp() override {
         platform.reset();
-        numpad_shown.store(false);
-        numpad_toggled.store(false);
-        show_help_texts.store(true);
+        reset_process_flags();
     }
     void TearDown() override {
         app.reset(); // before the driver's context goes
         ui.reset();
+        reset_process_flags();
+    }
+    // The frame writes these process-wide flags: every test starts and ends with their
+    // defaults.
+    static void reset_process_flags() {
+        numpad_shown.store(false);
+        numpad_toggled.store(false);
+        show_help_texts.store(true);
     }
     // A fresh platform, services and window for the next case of a table.
     void reset() {
