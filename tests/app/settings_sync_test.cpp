@@ -16,7 +16,6 @@ protected:
         EngineFixture::SetUp();
         reset_flags();
     }
-    void TearDown() override { reset_flags(); }
     static void reset_flags() {
         numpad_shown.store(false);
         numpad_toggled.store(false);
