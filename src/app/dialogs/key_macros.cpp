@@ -1,11 +1,136 @@
-// The key-macros window: the on-screen keyboard, the keys picked from the physical
-// keyboard, and the macros of the selected keys, edited on a copy written back when it
-// changed.
+// The key-macros window's hosting: the working copy of the key macros, the keys picked
+// from the physical keyboard, the content (key_macros_window.h), then what it asked
+// for, in this order:
+//
+//   copy the key macros (and their compact JSON text), the open key edit, the shortcuts
+//   pick keys from the keyboard (only with the switch on and no key edit open)
+//   draw the window
+//   "Add the current macro", "Add a macro file…" into the copy (the file dialog opens
+//     here, with no Engine lock held)
+//   write the copy back when its JSON text changed (the hook's index with it)
+//   open a key's macro in the main window (key-edit mode; closes the window)
+//   close
 
 #include "app/app.h"
+#include "app/dialogs/key_macros_window.h"
+#include "app/key_edit.h"
+#include "app/key_macros_rules.h"
+#include "app/key_picking.h"
+#include "app/modal_rules.h"
+#include "app/numpad_state.h"
+#include "app/repaint_scheduler.h"
+#include "app/widgets.h"
+#include "lang/tr.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
 
 namespace pentilay {
 
-void App::show_key_macros_window(AppFrame& frame) { (void)frame; }
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Duration pick_repaint_delay = 50ms;
+
+// The window's frame until the shared modal frame takes its place: a centred window
+// with the title bar, its content `width` wide. Answers whether the title bar's cross
+// was clicked.
+template <typename Content> bool key_macros_frame(const AppFrame& frame, Content&& content) {
+    const ModalWindowInfo& info = modal_window_info(ModalWindow::KeyMacros);
+    const float width = modal_width(ModalWindow::KeyMacros, frame.screen.GetWidth(), numpad_shown.load());
+    const ThemePalette& p = frame.palette;
+    ImGui::SetNextWindowPos(frame.screen.GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(width, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    const std::string name = "modal-top-" + std::string(info.id);
+    ImGui::Begin(name.c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoNav);
+    ImGui::PopStyleVar();
+    bool close = false;
+    const ModalTitleBar bar{.content_width = width,
+                            .fill = p.surface,
+                            .border = p.border,
+                            .title_colour = p.text,
+                            .close_hover = p.bg_shade,
+                            .icon = IconKind::Keyboard,
+                            .accent = Color::hex(0x8E5BC9),
+                            .title = modal_title(ModalWindow::KeyMacros),
+                            .salt = info.id,
+                            .close = &close};
+    modal_title_bar(bar, [&] { content(width - 36); });
+    ImGui::End();
+    return close;
+}
+
+bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
+
+bool closes_by_escape(const AppFrame& frame) {
+    return closes_by_key(ModalWindow::KeyMacros, {.escape = escape_pressed(), .text_focus = frame.text_focus});
+}
+
+} // namespace
+
+void App::open_key_macros_window() {
+    key_macros_open = true;
+    key_macros_notice.reset();
+}
+
+void App::show_key_macros_window(AppFrame& frame) {
+    KeyMacrosCopy copy = copy_key_macros(*engine);
+    const std::optional<KeyList> key_edit_keys = std::as_const(engine->key_edit).with_locked(
+        [](const std::optional<KeyEdit>& edit) { return edit ? std::optional<KeyList>(edit->keys) : std::nullopt; });
+    const Hotkeys shortcuts = engine->hotkeys.get();
+    pick_keys_for_key_macros(frame, copy.edited.enabled, key_edit_keys.has_value());
+
+    KeyMacrosWindowRequests requests;
+    const bool cross = key_macros_frame(frame, [&](float width) {
+        const KeyMacrosWindowView view{engine->platform(),
+                                       copy.edited,
+                                       key_pick.picked,
+                                       key_macros_notice,
+                                       key_edit_keys ? std::optional<std::span<const VirtualKey>>(*key_edit_keys)
+                                                     : std::nullopt,
+                                       shortcuts};
+        requests = draw_key_macros_window(view, width);
+    });
+
+    if (requests.add_current) {
+        if (KeyMacrosNotice notice = add_current_macro(*engine, copy.edited, key_pick.picked)) {
+            key_macros_notice = std::move(notice);
+        }
+    }
+    if (requests.add_file && has_main_key(key_pick.picked)) {
+        FileDialogRequest dialog;
+        dialog.title = std::string(tr("Open a macro"));
+        dialog.filters = {FileFilter{std::string(tr("Pentilay macro")), {"ptl", "json"}}};
+        const std::vector<std::filesystem::path> files = services.open_file_dialog(dialog);
+        if (!files.empty()) {
+            if (KeyMacrosNotice notice = add_macro_file(copy.edited, key_pick.picked, files.front())) {
+                key_macros_notice = std::move(notice);
+            }
+        }
+    }
+    write_back_key_macros(*engine, std::move(copy));
+
+    if (requests.edit) apply_key_edit_effects(enter_key_edit(*engine, *requests.edit));
+    if (cross || requests.close || closes_by_escape(frame)) key_macros_open = false;
+}
+
+void App::pick_keys_for_key_macros(const AppFrame& frame, bool key_macros_on, bool key_edit_open) {
+    const Platform& platform = engine->platform();
+    const KeyPickConditions conditions{key_macros_on, key_edit_open, frame.text_focus,
+                                       platform.is_own_window_foreground()};
+    switch (poll_key_pick(key_pick, conditions, platform)) {
+    case KeyPickPoll::Off: break;
+    case KeyPickPoll::NewKeys:
+        key_macros_notice.reset();
+        request_frame_repaint_after(pick_repaint_delay);
+        break;
+    case KeyPickPoll::Polled: request_frame_repaint_after(pick_repaint_delay); break;
+    }
+}
 
 } // namespace pentilay
