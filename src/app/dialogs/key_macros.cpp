@@ -22,6 +22,8 @@
 #include "app/widgets.h"
 #include "lang/tr.h"
 
+#include <imgui_internal.h>
+
 #include <chrono>
 #include <string>
 #include <utility>
@@ -41,7 +43,16 @@ template <typename Content> bool key_macros_frame(const AppFrame& frame, Content
     const ModalWindowInfo& info = modal_window_info(ModalWindow::KeyMacros);
     const float width = modal_width(ModalWindow::KeyMacros, frame.screen.GetWidth(), numpad_shown.load());
     const ThemePalette& p = frame.palette;
-    ImGui::SetNextWindowPos(frame.screen.GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    // Centred at first, then held by its top while its content grows and shrinks.
+    thread_local ModalPlacement placement;
+    const auto frame_count = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+    const float screen_height = frame.screen.GetHeight();
+    const ModalPosition position = modal_position(placement, frame_count, screen_height);
+    if (position.anchored) {
+        ImGui::SetNextWindowPos(ImVec2(frame.screen.GetCenter().x, position.top), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+    } else {
+        ImGui::SetNextWindowPos(frame.screen.GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    }
     ImGui::SetNextWindowSize(ImVec2(width, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     const std::string name = "modal-top-" + std::string(info.id);
@@ -61,6 +72,9 @@ template <typename Content> bool key_macros_frame(const AppFrame& frame, Content
                             .salt = info.id,
                             .close = &close};
     modal_title_bar(bar, [&] { content(width - 36); });
+    const ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    placement = modal_placement_after(placement, frame_count, frame.screen.Min.y, screen_height, window.Pos.y,
+                                      window.Size.y);
     ImGui::End();
     return close;
 }
