@@ -92,50 +92,50 @@ void App::open_key_macros_window() {
     key_macros_notice.reset();
 }
 
+// The window edits a copy of the Engine's key macros, written back in one locked step
+// only when its JSON text changed, so the keyboard hook never sees a half-edited list.
 void App::show_key_macros_window(AppFrame& frame) {
     KeyMacrosCopy copy = copy_key_macros(*engine);
-    const std::optional<KeyList> key_edit_keys = std::as_const(engine->key_edit).with_locked(
+    std::optional<KeyList> key_edit_keys = std::as_const(engine->key_edit).with_locked(
         [](const std::optional<KeyEdit>& edit) { return edit ? std::optional<KeyList>(edit->keys) : std::nullopt; });
-    const Hotkeys shortcuts = engine->hotkeys.get();
     pick_keys_for_key_macros(frame, copy.edited.enabled, key_edit_keys.has_value());
 
+    const KeyMacrosWindowView view{engine->platform(), key_pick.picked, key_macros_notice, std::move(key_edit_keys),
+                                   engine->hotkeys.get()};
     KeyMacrosWindowRequests requests;
-    const bool cross = key_macros_frame(frame, [&](float width) {
-        const KeyMacrosWindowView view{engine->platform(),
-                                       copy.edited,
-                                       key_pick.picked,
-                                       key_macros_notice,
-                                       key_edit_keys ? std::optional<std::span<const VirtualKey>>(*key_edit_keys)
-                                                     : std::nullopt,
-                                       shortcuts};
-        requests = draw_key_macros_window(view, width);
-    });
+    const bool close = key_macros_frame(frame, [&](float width) { requests = draw_key_macros_window(view, copy.edited, width); });
 
-    if (requests.add_current) {
-        if (KeyMacrosNotice notice = add_current_macro(*engine, copy.edited, key_pick.picked)) {
-            key_macros_notice = std::move(notice);
+    const bool key_edit_opened = carry_out_key_macros_requests(requests, std::move(copy));
+    if (close || requests.close || key_edit_opened || closes_by_escape(frame)) key_macros_open = false;
+}
+
+bool App::carry_out_key_macros_requests(const KeyMacrosWindowRequests& requests, KeyMacrosCopy copy) {
+    if (requests.add_current_macro) {
+        if (std::optional<std::string> line = add_current_macro(*engine, copy.edited, key_pick.picked)) {
+            key_macros_notice = std::move(line);
         }
     }
-    if (requests.add_file && has_main_key(key_pick.picked)) {
+    if (requests.add_macro_file && has_main_key(key_pick.picked)) {
         FileDialogRequest dialog;
         dialog.title = std::string(tr("Open a macro"));
         dialog.filters = {FileFilter{std::string(tr("Pentilay macro")), {"ptl", "json"}}};
         const std::vector<std::filesystem::path> files = services.open_file_dialog(dialog);
         if (!files.empty()) {
-            if (KeyMacrosNotice notice = add_macro_file(copy.edited, key_pick.picked, files.front())) {
-                key_macros_notice = std::move(notice);
+            if (std::optional<std::string> line = add_macro_file(copy.edited, key_pick.picked, files.front())) {
+                key_macros_notice = std::move(line);
             }
         }
     }
-    write_back_key_macros(*engine, std::move(copy));
-
-    if (requests.edit) apply_key_edit_effects(enter_key_edit(*engine, *requests.edit));
-    if (cross || requests.close || closes_by_escape(frame)) key_macros_open = false;
+    (void)write_back_key_macros(*engine, std::move(copy));
+    if (!requests.open_in_main_window) return false;
+    const KeyEditEffects effects = enter_key_edit(*engine, *requests.open_in_main_window);
+    apply_key_edit_effects(effects);
+    return effects.close_key_macros;
 }
 
-void App::pick_keys_for_key_macros(const AppFrame& frame, bool key_macros_on, bool key_edit_open) {
+void App::pick_keys_for_key_macros(const AppFrame& frame, bool switch_on, bool key_edit_open) {
     const Platform& platform = engine->platform();
-    const KeyPickConditions conditions{key_macros_on, key_edit_open, frame.text_focus,
+    const KeyPickConditions conditions{switch_on, key_edit_open, frame.text_focus,
                                        platform.is_own_window_foreground()};
     switch (poll_key_pick(key_pick, conditions, platform)) {
     case KeyPickPoll::Off: break;

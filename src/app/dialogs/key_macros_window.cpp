@@ -214,36 +214,38 @@ void draw_add_macro_menu(std::string_view add_label, KeyList& selection, KeyMacr
         tr("Opens it in the main window: record it or add actions like for any macro, then click Apply. Your "
            "current macro is put aside and comes back afterwards.");
     if (button(add_label, {.fill = success_green, .colour = white, .tooltip = create_tip})) {
-        requests.edit = KeyEditRequest{selection, std::nullopt};
+        requests.open_in_main_window = KeyEditRequest{selection, std::nullopt};
     }
     ImGui::SameLine();
     if (button(tr("Add the current macro"), {.tooltip = tr("Copies the actions shown in the main window")})) {
-        requests.add_current = true;
+        requests.add_current_macro = true;
     }
     ImGui::SameLine();
-    if (button(tr("Add a macro file…"), {})) requests.add_file = true;
+    if (button(tr("Add a macro file…"), {})) requests.add_macro_file = true;
 }
 
 // Everything about the selected combination (key_macros_rules.h: selected_key_panel).
-void draw_selected_key_panel(const KeyMacrosWindowView& view, KeyMacrosWindowRequests& requests) {
-    const SelectedKeyPanel panel = selected_key_panel(
-        view.platform, {view.selection, view.key_macros.list, view.open_key_edit, view.shortcuts, view.message});
+void draw_selected_key_panel(const KeyMacrosWindowView& view, KeyMacros& edited, KeyMacrosWindowRequests& requests) {
+    std::optional<std::span<const VirtualKey>> open_key_edit;
+    if (view.key_edit_keys) open_key_edit = *view.key_edit_keys;
+    const SelectedKeyPanel panel =
+        selected_key_panel(view.platform, {view.selection, edited.list, open_key_edit, view.hotkeys, view.notice});
     switch (panel.content) {
     case KeyPanelContent::KeyEditOpen: label(panel.notice, body_font, danger_red); return;
     case KeyPanelContent::EmptySelection: hint_label(panel.notice); return;
     case KeyPanelContent::OnlyModifiers:
-        draw_key_selection_line(panel.title, view.selection, view.message);
+        draw_key_selection_line(panel.title, view.selection, view.notice);
         label(panel.notice, body_font, danger_red);
         return;
-    case KeyPanelContent::Full: draw_key_selection_line(panel.title, view.selection, view.message); break;
+    case KeyPanelContent::Full: draw_key_selection_line(panel.title, view.selection, view.notice); break;
     }
     if (!panel.shortcut_warning.empty()) label(panel.shortcut_warning, body_font, danger_red);
     if (panel.key_macro) {
-        KeyMacro& key_macro = view.key_macros.list[*panel.key_macro];
+        KeyMacro& key_macro = edited.list[*panel.key_macro];
         NamedMacroRowRequests row_requests;
         for (std::size_t i = 0; i < key_macro.macros.size(); ++i) {
-            draw_named_macro_row(i, key_macro.macros[i], key_macro.macros.size(), view.selection, requests.edit,
-                                 row_requests);
+            draw_named_macro_row(i, key_macro.macros[i], key_macro.macros.size(), view.selection,
+                                 requests.open_in_main_window, row_requests);
         }
         if (panel.show_mode) {
             gap(4);
@@ -252,7 +254,7 @@ void draw_selected_key_panel(const KeyMacrosWindowView& view, KeyMacrosWindowReq
         checkbox(tr("The keys also keep their normal effect (otherwise only the macro is played)"),
                  key_macro.pass_through);
         // Last: a removal may take the key macro out of the list.
-        apply_row_requests(view.key_macros.list, view.selection, row_requests);
+        apply_row_requests(edited.list, view.selection, row_requests);
     } else {
         label(panel.no_macro, body_font, current_palette().text_secondary);
     }
@@ -263,25 +265,25 @@ void draw_selected_key_panel(const KeyMacrosWindowView& view, KeyMacrosWindowReq
 
 } // namespace
 
-KeyMacrosWindowRequests draw_key_macros_window(const KeyMacrosWindowView& view, float width) {
+KeyMacrosWindowRequests draw_key_macros_window(const KeyMacrosWindowView& view, KeyMacros& edited, float width) {
     KeyMacrosWindowRequests requests;
     const NarrowedContent narrowed(width);
     ImGui::BeginGroup();
-    checkbox(tr("Key macros are active"), view.key_macros.enabled);
+    checkbox(tr("Key macros are active"), edited.enabled);
     gap(6);
 
-    const KeyList with_macro = keys_with_macro(view.key_macros);
-    ImGui::BeginDisabled(!view.key_macros.enabled);
-    draw_key_macro_keyboard(view.platform, with_macro, view.selection, view.message);
+    const KeyList with_macro = keys_with_macro(edited);
+    ImGui::BeginDisabled(!edited.enabled);
+    draw_key_macro_keyboard(view.platform, with_macro, view.selection, view.notice);
     ImGui::EndDisabled();
     draw_key_legend();
 
-    if (!view.key_macros.list.empty()) {
+    if (!edited.list.empty()) {
         gap(4);
-        draw_key_macro_list(view.platform, view.key_macros, view.selection, view.message);
+        draw_key_macro_list(view.platform, edited, view.selection, view.notice);
     }
     gap(6);
-    framed_panel(width, [&] { draw_selected_key_panel(view, requests); });
+    framed_panel(width, [&] { draw_selected_key_panel(view, edited, requests); });
     gap(10);
 
     // The bottom row, right to left: "Close".

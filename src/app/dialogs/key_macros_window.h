@@ -36,27 +36,26 @@
 
 namespace pentilay {
 
-// What the frame hands the window, each frame.
+// What the frame hands the window, each frame. The content edits the frame's copy of
+// the key macros (`edited`) and the App's selection and result line in place; the App
+// writes the copy back when it changed.
 struct KeyMacrosWindowView {
     const Platform& platform;
-    KeyMacros& key_macros;   // the working copy
-    KeyList& selection;      // the App's `picked_keys`
-    KeyMacrosNotice& message; // the App's `key_macros_notice`
-    std::optional<std::span<const VirtualKey>> open_key_edit; // the keys of an open key edit
-    const Hotkeys& shortcuts;
+    KeyList& selection;                   // the picked keys, in the order they were added
+    KeyMacrosNotice& notice;              // the result line
+    std::optional<KeyList> key_edit_keys; // the keys whose macro is open in the main window
+    Hotkeys hotkeys;                      // the four global shortcuts, for the window's warnings
 };
 
 struct KeyMacrosWindowRequests {
-    // Open a key's macro in the main window: a new one, or macro `slot` of the
-    // selection's key macro.
-    std::optional<KeyEditRequest> edit;
-    bool add_current = false; // "Add the current macro"
-    bool add_file = false;    // "Add a macro file…"
+    bool add_current_macro = false; // "Add the current macro" for the selection
+    bool add_macro_file = false;    // "Add a macro file…" for the selection
+    std::optional<KeyEditRequest> open_in_main_window; // a key's macro (or a new one) to edit
     bool close = false;
 };
 
 // The whole content, `width` wide (the window's content width).
-KeyMacrosWindowRequests draw_key_macros_window(const KeyMacrosWindowView& view, float width);
+KeyMacrosWindowRequests draw_key_macros_window(const KeyMacrosWindowView& view, KeyMacros& edited, float width);
 
 // The keyboard over the available width, identifier "kmkbd": caps coloured by
 // key_cap_style, a click toggles the cap's key in the selection (click_key_cap). Caps
