@@ -35,8 +35,9 @@ bool draw_dialog(ModalWindow window, const AppFrame& frame, const std::function<
     ImGui::SetNextWindowSize(frame.screen.GetSize());
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, dim_alpha(p.dark) / 255.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-    ImGui::Begin(("modal-bg" + id).c_str(), nullptr, layer_flags);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    // A click on the layer must not raise it over the window.
+    ImGui::Begin(("modal-bg" + id).c_str(), nullptr, layer_flags | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    if (ImGui::IsWindowAppearing()) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImGui::End();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
@@ -46,7 +47,8 @@ bool draw_dialog(ModalWindow window, const AppFrame& frame, const std::function<
     ImGui::SetNextWindowSize(ImVec2(width, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::Begin(("modal-top" + id).c_str(), nullptr, layer_flags | ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    // Raised once: its own popups (a colour picker, a combo box's list) go above it.
+    if (ImGui::IsWindowAppearing()) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     bool close = false;
     const Color accent = info.icon_colour ? Color{(*info.icon_colour)[0], (*info.icon_colour)[1], (*info.icon_colour)[2], 255}
                                           : p.accent;

@@ -70,7 +70,11 @@ LanguageGateResult draw_language_gate(std::span<const LanguageEntry> entries, st
         ImGui::PushFont(ui_font(FontFamily::Proportional, 15));
         ImGui::SetNextItemWidth(std::min(pick_width, width));
         const std::string preview(shown_name(entries, current));
-        if (ImGui::BeginCombo("##language-gate-pick", preview.c_str())) {
+        constexpr const char* pick_id = "##language-gate-pick";
+        const ImGuiID id = ImGui::GetID(pick_id);
+        const bool open = ImGui::BeginCombo(pick_id, preview.c_str());
+        report_item(id, preview, ImGuiItemStatusFlags_Openable | (open ? ImGuiItemStatusFlags_Opened : 0));
+        if (open) {
             result.pick = draw_language_pick(entries, current);
             ImGui::EndCombo();
         }
