@@ -99,6 +99,7 @@ Response link_label(std::string_view text, float points) {
         const Color colour = current_visuals().hyperlink;
         paint_text(painter, response.min, font, colour, text);
         if (response.hovered) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
             const float y = std::floor(response.max.y) - 0.5f;
             painter.AddLine(ImVec2(response.min.x, y), ImVec2(response.max.x, y), colour.packed(), 1);
         }

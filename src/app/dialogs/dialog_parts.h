@@ -54,7 +54,7 @@ void section_heading(std::string_view text);
 // Wrapped at the enclosing text wrap position (content_frame's), else the available width.
 Response dialog_text(std::string_view text, TextFont font, Color colour);
 
-// A label in the hyperlink colour, underlined while hovered.
+// A label in the hyperlink colour, underlined and with the hand cursor while hovered.
 Response link_label(std::string_view text, float points);
 
 // A square button that draws the trash icon: `colour`, red while hovered, and shows

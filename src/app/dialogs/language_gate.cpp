@@ -2,91 +2,18 @@
 
 #include "app/app.h"
 #include "app/dialogs/dialog_host.h"
-#include "app/dialogs/dialog_parts.h"
-#include "app/item_hooks.h"
+#include "app/dialogs/window_contents.h"
 #include "lang/current_language.h"
 #include "lang/languages.h"
-#include "lang/tr.h"
 
 #include <algorithm>
-#include <optional>
-#include <span>
 #include <string>
+#include <vector>
 
 namespace pentilay {
-namespace {
 
-struct LanguageGateResult {
-    std::optional<std::size_t> pick; // an index into the entries
-    bool continue_clicked = false;
-};
-
-constexpr float pick_width = 400;
-const ImVec2 primary_minimum{110, 30};
-
-// The name shown for `code`: its entry's, else the code itself.
-std::string_view shown_name(std::span<const LanguageEntry> entries, std::string_view code) {
-    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const LanguageEntry& e) { return e.code == code; });
-    return entry == entries.end() ? code : std::string_view(entry->name);
-}
-
-std::optional<std::size_t> draw_language_pick(std::span<const LanguageEntry> entries, std::string_view current) {
-    std::optional<std::size_t> pick;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        // Names come from pack files: the row's identifier is its index, the name is
-        // only drawn.
-        ImGui::PushID(static_cast<int>(i));
-        const bool selected = entries[i].code == current;
-        if (ImGui::Selectable("##language", selected)) pick = i;
-        const ImGuiID id = ImGui::GetItemID();
-        const ImVec2 row = ImGui::GetItemRectMin();
-        const float height = ImGui::GetItemRectSize().y;
-        const TextFont font{FontFamily::Proportional, 15};
-        const ImVec2 size = measure_text(font, entries[i].name);
-        paint_text(*ImGui::GetWindowDrawList(), ImVec2(row.x + 4, row.y + (height - size.y) / 2), font,
-                   current_palette().text, entries[i].name);
-        report_item(id, entries[i].name, selected ? ImGuiItemStatusFlags_Checked : 0);
-        if (selected && ImGui::IsWindowAppearing()) ImGui::SetScrollHereY();
-        ImGui::PopID();
-    }
-    return pick;
-}
-
-bool draw_language_continue() {
-    ButtonRow row;
-    const std::string_view label = tr("Continue");
-    row.place(label, primary_minimum);
-    const bool clicked = dialog_button(label, DialogButtonKind::Primary, primary_minimum).clicked;
-    row.end();
-    return clicked;
-}
-
-LanguageGateResult draw_language_gate(std::span<const LanguageEntry> entries, std::string_view current, float width) {
-    LanguageGateResult result;
-    dialog_body(width, [&] {
-        dialog_text(tr("Choose the language of Pentilay. You can change it later in Other > Language."),
-                    TextFont{FontFamily::Proportional, 14}, current_palette().text);
-        vertical_space(10);
-        ImGui::PushFont(ui_font(FontFamily::Proportional, 15));
-        ImGui::SetNextItemWidth(std::min(pick_width, width));
-        const std::string preview(shown_name(entries, current));
-        constexpr const char* pick_id = "##language-gate-pick";
-        const ImGuiID id = ImGui::GetID(pick_id);
-        const bool open = ImGui::BeginCombo(pick_id, preview.c_str());
-        report_item(id, preview, ImGuiItemStatusFlags_Openable | (open ? ImGuiItemStatusFlags_Opened : 0));
-        if (open) {
-            result.pick = draw_language_pick(entries, current);
-            ImGui::EndCombo();
-        }
-        ImGui::PopFont();
-        vertical_space(14);
-        result.continue_clicked = draw_language_continue();
-    });
-    return result;
-}
-
-} // namespace
-
+// A pick makes the language current at once, so the screen's own texts change with the
+// next frame.
 void App::show_language_gate(AppFrame& frame) {
     if (gate_languages.empty()) {
         gate_languages = installed_languages();
@@ -97,17 +24,17 @@ void App::show_language_gate(AppFrame& frame) {
         });
     }
     const std::string current = current_language_code();
-    LanguageGateResult result;
+    LanguageGateAnswer answer;
     draw_dialog(ModalWindow::LanguageGate, frame,
-                [&](float width) { result = draw_language_gate(gate_languages, current, width); });
-    if (result.pick) {
-        const LanguageEntry picked = gate_languages[*result.pick];
+                [&](float width) { answer = draw_language_gate(gate_languages, current, width); });
+    if (answer.picked && *answer.picked < gate_languages.size()) {
+        const LanguageEntry picked = gate_languages[*answer.picked];
         const std::vector<LanguageEntry> installed = installed_languages();
         const bool is_installed = std::any_of(installed.begin(), installed.end(),
                                               [&](const LanguageEntry& entry) { return entry.code == picked.code; });
         if (is_installed || install_builtin_language(picked.code)) apply_language(picked.code);
     }
-    if (result.continue_clicked) {
+    if (answer.proceed) {
         engine->settings.with_locked([](Settings& settings) { settings.language_asked = true; });
     }
 }

@@ -1,14 +1,14 @@
 // The Settings window through the App: presets, help texts, closing to the tray and
 // starting with Windows.
 
-#include "dialog_fixture.h"
+#include "contents_fixture.h"
 
 namespace pentilay::testing {
 namespace {
 
 constexpr Rgb light{0xF3, 0xF4, 0xF6}, dark{0x20, 0x21, 0x25}, black{0, 0, 0};
 
-class SettingsWindowTest : public DialogFixture {
+class SettingsWindowTest : public ContentsFixture {
 protected:
     void open(State state = ready_state()) {
         start(std::move(state));

@@ -1,7 +1,7 @@
 // The Shortcuts window through the App: the rows, the clash warning, assignments and
 // the defaults.
 
-#include "dialog_fixture.h"
+#include "contents_fixture.h"
 
 namespace pentilay::testing {
 namespace {
@@ -10,7 +10,7 @@ constexpr const char* clash_warning = "⚠ Two actions use the same shortcut.";
 
 Hotkey key(std::uint16_t vk, bool ctrl = false) { return Hotkey{vk, ctrl, false, false, false, true, {}}; }
 
-class ShortcutsWindowTest : public DialogFixture {
+class ShortcutsWindowTest : public ContentsFixture {
 protected:
     void open(State state = ready_state()) {
         start(std::move(state));

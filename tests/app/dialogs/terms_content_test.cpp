@@ -1,11 +1,11 @@
 // The first-start terms screen through the App: the terms laid out, Accept and Decline.
 
-#include "dialog_fixture.h"
+#include "contents_fixture.h"
 
 namespace pentilay::testing {
 namespace {
 
-class TermsGateTest : public DialogFixture {
+class TermsGateTest : public ContentsFixture {
 protected:
     void open() {
         State state = ready_state();

@@ -1,7 +1,7 @@
 // The Language window through the App: its rows, installing, removing, making a
 // language current and importing pack files.
 
-#include "dialog_fixture.h"
+#include "contents_fixture.h"
 
 #include "lang/current_language.h"
 #include "lang/tr.h"
@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LanguageWindowTest : public DialogFixture {
+class LanguageWindowTest : public ContentsFixture {
 protected:
     void open() {
         start();
@@ -64,7 +64,7 @@ TEST_F(LanguageWindowTest, InstallingActivatingAndRemovingFollowTheFiles) {
     EXPECT_EQ(current_language_code(), "de") << "an installed pack becomes current";
     EXPECT_EQ(settings().language, "de");
     EXPECT_EQ(engine->status.get(), "Bereit") << "\"Ready\" in the new language";
-    EXPECT_EQ(services().count("rebuild_tray_icon"), 2u) << "at start and for the new language";
+    EXPECT_EQ(services().count("rebuild_tray_icon"), 1u) << "its menu in the new language";
     ui->until_idle();
     EXPECT_TRUE(ui->item("Deutsch").checked());
     EXPECT_TRUE(ui->has("Installierte Sprachen")) << "the window's own texts switch at once";

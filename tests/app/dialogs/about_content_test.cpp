@@ -1,7 +1,7 @@
 // The About window through the App: its texts, the update check's button and result,
 // the links, and the terms of use opened from it.
 
-#include "dialog_fixture.h"
+#include "contents_fixture.h"
 
 #include "shell/product.h"
 
@@ -39,7 +39,7 @@ private:
     bool open_ = false;
 };
 
-class AboutWindowTest : public DialogFixture {
+class AboutWindowTest : public ContentsFixture {
 protected:
     void open() {
         start();

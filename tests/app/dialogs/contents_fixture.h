@@ -1,6 +1,7 @@
 #pragma once
-// The App with a data folder of its own (the languages folder lives there) and English
-// as the current language again after each test; helpers to find a window's items.
+// The modal windows' contents through the App, with a data folder of its own (the
+// languages folder lives there) and English as the current language again after each
+// test; helpers to find a window's items.
 
 #include "../app_fixture.h"
 
@@ -13,7 +14,7 @@
 
 namespace pentilay::testing {
 
-class DialogFixture : public AppFixture {
+class ContentsFixture : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();

@@ -1,6 +1,6 @@
 // The first-start language screen through the App: the list, a pick, and Continue.
 
-#include "dialog_fixture.h"
+#include "contents_fixture.h"
 
 #include "lang/current_language.h"
 
@@ -9,7 +9,7 @@
 namespace pentilay::testing {
 namespace {
 
-class LanguageGateTest : public DialogFixture {
+class LanguageGateTest : public ContentsFixture {
 protected:
     void open() {
         State state = ready_state();
