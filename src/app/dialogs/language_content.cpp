@@ -3,6 +3,7 @@
 
 #include "app/dialogs/dialog_parts.h"
 #include "app/dialogs/window_contents.h"
+#include "app/fonts.h"
 #include "app/widget_support.h"
 #include "lang/tr.h"
 
@@ -40,6 +41,7 @@ void draw_language_row_tail(const LanguageEntry& entry, const LanguageWindowView
 void draw_language_row(const LanguageEntry& entry, const LanguageWindowView& input, LanguageWindowRequests& result) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float right = start.x + width_here();
+    note_text_seen(entry.name); // a pack's own name, in its own script
     if (radio_button(entry.name, entry.code == input.current_code).clicked) result.activate = entry.code;
     draw_language_row_tail(entry, input, right, result);
     ImGui::SetCursorScreenPos(start);
@@ -61,6 +63,7 @@ void draw_available_language_row(const LanguageEntry& entry, float width, Langua
     const std::string_view install = tr("Install");
     const ImVec2 button = widget_support::dialog_button_size(install);
     const TextFont font{FontFamily::Proportional, 14};
+    note_text_seen(entry.name);
     const float name_y = start.y + (available_row_height - measure_text(font, entry.name).y) / 2;
     ImGui::SetCursorScreenPos(ImVec2(start.x + 4, name_y));
     dialog_text(entry.name, font, p.text);
@@ -102,7 +105,10 @@ LanguageWindowRequests draw_language_window(const LanguageWindowView& input, flo
         draw_available_languages(input, result);
         vertical_space(6);
         if (dialog_button(tr("Install a language…")).clicked) result.add_files = true;
-        if (input.message) dialog_text(*input.message, TextFont{FontFamily::Proportional, 14}, current_palette().text);
+        if (input.message) {
+            note_text_seen(*input.message); // it names files
+            dialog_text(*input.message, TextFont{FontFamily::Proportional, 14}, current_palette().text);
+        }
         vertical_space(10);
         ButtonRow row;
         row.place(tr("Close"));

@@ -3,6 +3,7 @@
 
 #include "app/dialogs/dialog_parts.h"
 #include "app/dialogs/window_contents.h"
+#include "app/fonts.h"
 #include "app/item_hooks.h"
 #include "lang/tr.h"
 
@@ -30,6 +31,7 @@ std::optional<std::size_t> draw_language_pick(std::span<const LanguageEntry> ent
         // only drawn.
         ImGui::PushID(static_cast<int>(i));
         const bool selected = entries[i].code == current;
+        note_text_seen(entries[i].name); // each name in its own script
         if (ImGui::Selectable("##language", selected)) pick = i;
         const ImGuiID id = ImGui::GetItemID();
         const ImVec2 row = ImGui::GetItemRectMin();
@@ -65,6 +67,7 @@ LanguageGateAnswer draw_language_gate(std::span<const LanguageEntry> entries, st
         ImGui::PushFont(ui_font(FontFamily::Proportional, 15));
         ImGui::SetNextItemWidth(std::min(pick_width, width));
         const std::string preview(shown_name(entries, current));
+        note_text_seen(preview);
         constexpr const char* pick_id = "##language-gate-pick";
         const ImGuiID id = ImGui::GetID(pick_id);
         const bool open = ImGui::BeginCombo(pick_id, preview.c_str());

@@ -34,10 +34,11 @@ void draw_theme_presets(Settings& settings) {
     }
 }
 
-// The toolkit's colour button, which opens its picker, and the label beside it.
-void colour_choice(const char* id, Rgb& colour, std::string_view label) {
+// The toolkit's colour button, which opens its picker, and the label beside it, both
+// from the row's `top`.
+void colour_choice(const char* id, Rgb& colour, std::string_view label, float top) {
     float values[3] = {colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f};
-    const float top = ImGui::GetCursorPosY();
+    ImGui::SetCursorPosY(top);
     if (ImGui::ColorEdit3(id, values, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
         for (int i = 0; i < 3; ++i) colour[i] = static_cast<std::uint8_t>(std::lround(values[i] * 255.0f));
     }
@@ -48,9 +49,10 @@ void colour_choice(const char* id, Rgb& colour, std::string_view label) {
 }
 
 void draw_color_pickers(Settings& settings) {
-    colour_choice("##theme-bg", settings.theme_bg, tr("Background color"));
+    const float top = ImGui::GetCursorPosY();
+    colour_choice("##theme-bg", settings.theme_bg, tr("Background color"), top);
     ImGui::SameLine(0, 16);
-    colour_choice("##accent", settings.accent, tr("Accent color"));
+    colour_choice("##accent", settings.accent, tr("Accent color"), top);
 }
 
 void draw_appearance_settings(Settings& settings) {

@@ -48,6 +48,14 @@ TEST_F(SettingsWindowTest, APresetIsSelectedOnlyOnAnExactMatchAndAClickSetsOnlyT
     EXPECT_EQ(settings().theme_bg, light);
 }
 
+TEST_F(SettingsWindowTest, TheTwoColourButtonsShareTheRowUnderThePresets) {
+    open();
+    const ImRect background = ui->item("Background color").rect, accent = ui->item("Accent color").rect;
+    EXPECT_FLOAT_EQ(background.GetCenter().y, accent.GetCenter().y);
+    EXPECT_GT(accent.Min.x, background.Max.x + 16);
+    EXPECT_GT(background.Min.y, ui->item("Light").rect.Max.y);
+}
+
 TEST_F(SettingsWindowTest, TheBoxesEditTheSettingsInPlace) {
     open();
     const UiItem help = ui->item("Show the help texts");
