@@ -59,10 +59,7 @@ AboutWindowRequests draw_about_window(const AboutWindowView& input, float width)
         vertical_space(10);
         draw_about_footer(result);
         vertical_space(6);
-        ButtonRow row;
-        row.place(tr("Close"));
-        modal_close_button(result.close);
-        row.end();
+        close_row(result.close);
     });
     return result;
 }

@@ -5,6 +5,7 @@
 #include "app/icons.h"
 #include "app/item_hooks.h"
 #include "app/widget_support.h"
+#include "lang/tr.h"
 
 #include <imgui_internal.h>
 
@@ -137,6 +138,13 @@ void ButtonRow::place(std::string_view label, ImVec2 minimum) { place(dialog_but
 void ButtonRow::end() {
     ImGui::SetCursorScreenPos(origin_);
     ImGui::Dummy(ImVec2(width_, height_));
+}
+
+void close_row(bool& close) {
+    ButtonRow row;
+    row.place(tr("Close"));
+    modal_close_button(close);
+    row.end();
 }
 
 } // namespace pentilay

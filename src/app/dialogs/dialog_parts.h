@@ -10,6 +10,7 @@
 //   link_label(text, points)        a hyperlink-style label that answers clicks
 //   ButtonRow row(width)            a row 32 high filled from the right edge:
 //                                   row.place(size) before each button, row.end()
+//   close_row(close)                the row with "Close" alone
 //
 // Texts are drawn as they are (never a format) and identifiers come from the window's
 // automatic ones, so user text is safe in any of them.
@@ -77,5 +78,8 @@ private:
     float height_;
     float right_;
 };
+
+// The bottom row with "Close" alone (modal_close_button), over the full width.
+void close_row(bool& close);
 
 } // namespace pentilay

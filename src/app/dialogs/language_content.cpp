@@ -110,10 +110,7 @@ LanguageWindowRequests draw_language_window(const LanguageWindowView& input, flo
             dialog_text(*input.message, TextFont{FontFamily::Proportional, 14}, current_palette().text);
         }
         vertical_space(10);
-        ButtonRow row;
-        row.place(tr("Close"));
-        modal_close_button(result.close);
-        row.end();
+        close_row(result.close);
     });
     return result;
 }

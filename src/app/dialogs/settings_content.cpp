@@ -84,10 +84,7 @@ SettingsWindowRequests draw_settings_window(Settings& settings, bool run_at_star
         vertical_space(8);
         draw_background_settings(settings, run_at_startup, result);
         vertical_space(12);
-        ButtonRow row;
-        row.place(tr("Close"));
-        modal_close_button(result.close);
-        row.end();
+        close_row(result.close);
     });
     return result;
 }

@@ -84,10 +84,7 @@ ShortcutsWindowRequests draw_shortcuts_window(Settings& settings, const Shortcut
             hotkeys = default_shortcuts();
         }
         vertical_space(10);
-        ButtonRow row;
-        row.place(tr("Close"));
-        modal_close_button(result.close);
-        row.end();
+        close_row(result.close);
     });
     return result;
 }

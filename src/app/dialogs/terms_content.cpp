@@ -13,10 +13,7 @@ bool draw_terms_viewer(float width, float text_height) {
     dialog_body(width, [&] {
         boxed_frame(text_height);
         vertical_space(8);
-        ButtonRow row;
-        row.place(tr("Close"));
-        modal_close_button(close);
-        row.end();
+        close_row(close);
     });
     return close;
 }
