@@ -68,7 +68,7 @@ for name in "${wanted[@]}"; do
     *) tests= ;;
   esac
   if [ -n "$tests" ]; then
-    PENTILAY_SCREENSHOTS=$(winepath -w "$out") wine "$build/windows/tests/pentilay_tests.exe" \
+    PENTILAY_SCREENSHOTS=$(windows_path "$out") wine "$build/windows/tests/pentilay_tests.exe" \
       --gtest_filter="$tests" >"$E2E_OUT/$name.log" 2>&1 || { tail -n 20 "$E2E_OUT/$name.log"; exit 1; }
     echo "screenshots: the pictures of \"$name\" in $out"
     continue
