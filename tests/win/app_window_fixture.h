@@ -9,6 +9,7 @@
 //                                   Windows sends it, App::update as its frame
 
 #include "app/app.h"
+#include "app/fonts.h"
 #include "engine/engine.h"
 #include "lang/languages.h"
 #include "model/temp_folder.h"
@@ -24,7 +25,10 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace pentilay::testing {
 
@@ -54,6 +58,11 @@ protected:
         context.services = &*services_;
         context.gui = host_.gui_context();
         context.repaint = gui;
+        // The program's one window keeps the process's list of loaded fonts; each test
+        // window is a context of its own, whose fonts follow a list of its own.
+        context.load_fonts = [this](ImGuiContext* gui_context, std::string_view code, bool all_cjk) {
+            if (update_font_codes(font_codes_, code, all_cjk)) install_fonts(gui_context, font_codes_);
+        };
         app_ = App::create(std::move(context));
         frame_ = app_frame(app_);
     }
@@ -87,6 +96,7 @@ protected:
 
 private:
     std::unique_ptr<UiDriver> ui_;
+    std::vector<std::string> font_codes_;
     std::uint64_t frame_number_ = 1'000'000; // after any frame drawn through draw()
 };
 

@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_parts.h"
 #include "app/dialogs/settings_rules.h"
 #include "app/dialogs/window_contents.h"
+#include "app/fonts.h"
 #include "app/item_hooks.h"
 #include "app/key_picking.h"
 #include "app/widget_support.h"
@@ -38,6 +39,7 @@ bool draw_shortcut_key_button(const Hotkey& hotkey, bool assigning, const Platfo
                                        : hotkey_display_text(platform, hotkey.vk,
                                                              {hotkey.ctrl, hotkey.alt, hotkey.shift, hotkey.win},
                                                              hotkey.extra);
+    note_text_seen(text); // a key's name can be a letter of the keyboard layout
     return list_button(text, assigning, 170).clicked;
 }
 
