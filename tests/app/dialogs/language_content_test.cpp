@@ -108,6 +108,20 @@ TEST_F(LanguageWindowTest, ImportingReportsOneLinePerFileAndListsTheNewLanguage)
     EXPECT_EQ(app->language_message, report) << "a cancelled dialog leaves the report";
 }
 
+// A pack's name is text from a file: drawn as it is, never a format or an identifier.
+TEST_F(LanguageWindowTest, APacksNameIsDrawnAsItIs) {
+    const std::string name = "Fr%s%n ##ysk";
+    fs::create_directories(languages_dir());
+    std::ofstream(languages_dir() / "fy.json", std::ios::binary) << pack("fy", name);
+    std::ofstream(languages_dir() / "nl.json", std::ios::binary) << pack("nl", "##ysk");
+    open();
+    ASSERT_TRUE(ui->has(name));
+    ASSERT_TRUE(ui->has("##ysk"));
+    EXPECT_NE(ui->item(name).id, ui->item("##ysk").id);
+    ui->click(ui->item(name));
+    EXPECT_EQ(current_language_code(), "fy");
+}
+
 TEST_F(LanguageWindowTest, APackStoredUnderAnotherNameCanBeRemoved) {
     fs::create_directories(languages_dir());
     std::ofstream(languages_dir() / "my-frisian.json", std::ios::binary) << pack("fy", "Frysk");
