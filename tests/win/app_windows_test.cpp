@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace pentilay {
 namespace {
@@ -168,6 +169,21 @@ TEST_F(AppWindowsTest, EveryWindowIsRenderedWithThePalettesFills) {
         {"language", [](App& app) { app.language_open = true; }, "English"},
         {"about", [](App& app) { app.about_open = true; }, nullptr},
         {"terms", [](App& app) { app.terms_open = true; }, "No warranty"},
+        {"language-report",
+         [](App& app) {
+             app.language_open = true;
+             app.language_message = "Language installed: Frysk\n\u2716 notes.json: This file is not a Pentilay language file.";
+         },
+         "English"},
+        {"shortcuts-warnings",
+         [](App& app) {
+             app.shortcuts_open = true;
+             app.engine->settings.with_locked([](Settings& settings) { settings.hotkeys.play = settings.hotkeys.record; });
+             app.shortcut_hint = "Choose a key (not only Ctrl, Alt or Shift).";
+             app.assigning_shortcut = 2;
+             app.engine->begin_key_capture();
+         },
+         "Play the macro"},
     };
     struct Theme {
         Rgb background;
@@ -179,6 +195,9 @@ TEST_F(AppWindowsTest, EveryWindowIsRenderedWithThePalettesFills) {
         for (const Screen& screen : screens) {
             SCOPED_TRACE(std::string(screen.name) + "-" + theme.suffix);
             app_->settings_open = app_->shortcuts_open = app_->language_open = app_->about_open = app_->terms_open = false;
+            if (std::exchange(app_->assigning_shortcut, std::nullopt)) engine_->abandon_key_capture();
+            app_->language_message.reset();
+            app_->shortcut_hint.reset();
             screen.open(*app_);
             testing::UiDriver& ui = driver();
             ui.until_idle();
