@@ -3,6 +3,8 @@
 
 #include "contents_fixture.h"
 
+#include <imgui_internal.h>
+
 namespace pentilay::testing {
 namespace {
 
@@ -54,6 +56,28 @@ TEST_F(SettingsWindowTest, TheTwoColourButtonsShareTheRowUnderThePresets) {
     EXPECT_FLOAT_EQ(background.GetCenter().y, accent.GetCenter().y);
     EXPECT_GT(accent.Min.x, background.Max.x + 16);
     EXPECT_GT(background.Min.y, ui->item("Light").rect.Max.y);
+}
+
+// The toolkit's colour button opens its picker above the window; a colour picked there
+// is the background at once, and it selects no preset.
+TEST_F(SettingsWindowTest, TheBackgroundButtonsPickerSetsTheBackground) {
+    open();
+    const ImRect label = ui->item("Background color").rect;
+    ui->click_at(ImVec2(label.Min.x - 8 - 6, label.GetCenter().y)); // the colour button
+    ui->until_idle();
+    const ImGuiContext& context = ui->context();
+    ASSERT_EQ(context.OpenPopupStack.Size, 1) << "the picker is open";
+    const ImGuiWindow* picker = context.OpenPopupStack.back().Window;
+    ASSERT_NE(picker, nullptr);
+    EXPECT_GT(picker->Rect().GetHeight(), 100.0f);
+
+    // Near the left edge of the saturation and value square, halfway down: a grey.
+    ui->click_at(picker->Rect().Min + ImVec2(12, 100));
+    ui->until_idle();
+    const Rgb picked = settings().theme_bg;
+    EXPECT_LT(int{picked[0]} + picked[1] + picked[2], 3 * 0xC0) << "darker than the light preset";
+    EXPECT_EQ(checked_presets(), "") << "a colour picked by hand";
+    EXPECT_EQ(settings().accent, Settings{}.accent);
 }
 
 TEST_F(SettingsWindowTest, TheBoxesEditTheSettingsInPlace) {
