@@ -6,6 +6,7 @@
 #include "lang/current_language.h"
 #include "lang/tr.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace pentilay::testing {
@@ -41,7 +42,13 @@ TEST_F(LanguageWindowTest, ListsTheInstalledLanguagesWithEnglishBuiltInAndTheOth
     EXPECT_NO_THROW(in_row_of("English", "built-in"));
     EXPECT_EQ(ui->items("built-in").size(), 1u);
     EXPECT_EQ(ui->items("Remove this language").size(), 2u) << "one for each pack, none for English";
-    EXPECT_NO_THROW(in_row_of("Čeština", "Remove this language"));
+    const UiItem trash = in_row_of("Čeština", "Remove this language");
+    EXPECT_EQ(ui->shape_colours(trash.rect), std::vector<Color>{current_palette().text_secondary});
+    ui->hover(trash);
+    ui->until_idle();
+    EXPECT_EQ(ui->fill_at(trash.rect.Min + ImVec2(2, trash.rect.GetHeight() / 2)), current_palette().bg_shade);
+    const std::vector<Color> hovered = ui->shape_colours(trash.rect);
+    EXPECT_NE(std::find(hovered.begin(), hovered.end(), danger_red), hovered.end()) << "red while hovered";
     EXPECT_LT(ui->item("English").rect.Min.y, ui->item("Čeština").rect.Min.y);
     EXPECT_LT(ui->item("Čeština").rect.Min.y, ui->item("Deutsch").rect.Min.y);
 
