@@ -53,12 +53,12 @@ window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay ap
 e2e_focus "$window"
 
 read -r x y w h < <(settled_primary_button) || { e2e_log "the language screen's Continue was not found"; exit 1; }
-# The list's box ends at Continue's right edge, 14 points above its row.
+# The list's box, 27 points high, ends at Continue's right edge and 19 points above it.
 click_at $((x + w - 150)) $((y - 32))
 sleep 0.5
-# The list: English, Bahasa Indonesia, Čeština, ... one row of about 19 points each,
-# from just under the box.
-click_at $((x + w - 150)) $((y - 14 + 19 + 9))
+# The list under the box (which ends 19 points above Continue): English, Bahasa
+# Indonesia, Čeština, ... one row of 19 points each; the second row's middle.
+click_at $((x + w - 150)) $((y - 19 + 19 + 9))
 e2e_check "the picked language's pack was installed at once" \
   wait_for 10 test -f "$pentilay_data/languages/id.json"
 
