@@ -12,17 +12,14 @@
 //   close
 
 #include "app/app.h"
+#include "app/dialogs/dialog_host.h"
 #include "app/dialogs/key_macros_window.h"
 #include "app/key_edit.h"
 #include "app/key_macros_rules.h"
 #include "app/key_picking.h"
 #include "app/modal_rules.h"
-#include "app/numpad_state.h"
 #include "app/repaint_scheduler.h"
-#include "app/widgets.h"
 #include "lang/tr.h"
-
-#include <imgui_internal.h>
 
 #include <chrono>
 #include <string>
@@ -35,49 +32,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr Duration pick_repaint_delay = 50ms;
-
-// The window's frame until the shared modal frame takes its place: a centred window
-// with the title bar, its content `width` wide. Answers whether the title bar's cross
-// was clicked.
-template <typename Content> bool key_macros_frame(const AppFrame& frame, Content&& content) {
-    const ModalWindowInfo& info = modal_window_info(ModalWindow::KeyMacros);
-    const float width = modal_width(ModalWindow::KeyMacros, frame.screen.GetWidth(), numpad_shown.load());
-    const ThemePalette& p = frame.palette;
-    // Centred at first, then held by its top while its content grows and shrinks.
-    thread_local ModalPlacement placement;
-    const auto frame_count = static_cast<std::uint64_t>(ImGui::GetFrameCount());
-    const float screen_height = frame.screen.GetHeight();
-    const ModalPosition position = modal_position(placement, frame_count, screen_height);
-    if (position.anchored) {
-        ImGui::SetNextWindowPos(ImVec2(frame.screen.GetCenter().x, position.top), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
-    } else {
-        ImGui::SetNextWindowPos(frame.screen.GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    }
-    ImGui::SetNextWindowSize(ImVec2(width, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    const std::string name = "modal-top-" + std::string(info.id);
-    ImGui::Begin(name.c_str(), nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoNav);
-    ImGui::PopStyleVar();
-    bool close = false;
-    const ModalTitleBar bar{.content_width = width,
-                            .fill = p.surface,
-                            .border = p.border,
-                            .title_colour = p.text,
-                            .close_hover = p.bg_shade,
-                            .icon = IconKind::Keyboard,
-                            .accent = Color::hex(0x8E5BC9),
-                            .title = modal_title(ModalWindow::KeyMacros),
-                            .salt = info.id,
-                            .close = &close};
-    modal_title_bar(bar, [&] { content(width - 36); });
-    const ImGuiWindow& window = *ImGui::GetCurrentWindow();
-    placement = modal_placement_after(placement, frame_count, frame.screen.Min.y, screen_height, window.Pos.y,
-                                      window.Size.y);
-    ImGui::End();
-    return close;
-}
 
 bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
 
@@ -103,7 +57,8 @@ void App::show_key_macros_window(AppFrame& frame) {
     const KeyMacrosWindowView view{engine->platform(), key_pick.picked, key_macros_notice, std::move(key_edit_keys),
                                    engine->hotkeys.get()};
     KeyMacrosWindowRequests requests;
-    const bool close = key_macros_frame(frame, [&](float width) { requests = draw_key_macros_window(view, copy.edited, width); });
+    const bool close = draw_dialog(ModalWindow::KeyMacros, frame,
+                                   [&](float width) { requests = draw_key_macros_window(view, copy.edited, width); });
 
     const bool key_edit_opened = carry_out_key_macros_requests(requests, std::move(copy));
     if (close || requests.close || key_edit_opened || closes_by_escape(frame)) key_macros_open = false;

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/key_macros_window.h"
 
+#include "app/dialogs/dialog_parts.h"
 #include "app/item_hooks.h"
 #include "app/widget_support.h"
 #include "engine/key_names.h"
@@ -27,33 +28,6 @@ constexpr TextFont small_font{FontFamily::Proportional, 13};
 
 // ---------------------------------------------------------------------------------
 // Plain pieces
-
-// While it lives, the items see `width` from the cursor's x as the available width.
-class NarrowedContent {
-public:
-    explicit NarrowedContent(float width) : window_(*ImGui::GetCurrentWindow()) {
-        content_max_x_ = window_.ContentRegionRect.Max.x;
-        work_max_x_ = window_.WorkRect.Max.x;
-        window_.ContentRegionRect.Max.x = window_.WorkRect.Max.x = window_.DC.CursorPos.x + width;
-    }
-    ~NarrowedContent() {
-        window_.ContentRegionRect.Max.x = content_max_x_;
-        window_.WorkRect.Max.x = work_max_x_;
-    }
-    NarrowedContent(const NarrowedContent&) = delete;
-    NarrowedContent& operator=(const NarrowedContent&) = delete;
-
-private:
-    ImGuiWindow& window_;
-    float content_max_x_ = 0;
-    float work_max_x_ = 0;
-};
-
-// Exactly `points` below the last item, whatever the item spacing.
-void gap(float points) {
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points - ImGui::GetStyle().ItemSpacing.y);
-    ImGui::Dummy(ImVec2(0, 0));
-}
 
 // A text wrapped at the available width, in a row at least `height` high with the text
 // centred in it (so that it lines up with the buttons beside it).
@@ -101,35 +75,6 @@ bool button(std::string_view text, const ButtonLook& look) {
     report_item(id, text);
     hover_tooltip(response, look.tooltip);
     return response.clicked;
-}
-
-// A framed panel: `surface` fill, 1 point `border` outline, corner radius 5 and 10
-// points inside, `width` wide. Its fill is painted under the content once the
-// content's height is known.
-template <typename Content> void framed_panel(float width, Content&& content) {
-    ImGui::BeginGroup();
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    ImDrawListSplitter splitter;
-    splitter.Split(&painter, 2);
-    splitter.SetCurrentChannel(&painter, 1);
-    ImGui::SetCursorScreenPos(origin + ImVec2(10, 10));
-    {
-        const NarrowedContent inside(width - 20);
-        ImGui::BeginGroup();
-        content();
-        ImGui::EndGroup();
-    }
-    const ImVec2 end = ImGui::GetItemRectMax();
-    const ImRect rect(origin, ImVec2(origin.x + width, end.y + 10));
-    const ThemePalette p = current_palette();
-    splitter.SetCurrentChannel(&painter, 0);
-    painter.AddRectFilled(rect.Min, rect.Max, p.surface.packed(), 5);
-    painter.AddRect(rect.Min + ImVec2(0.5f, 0.5f), rect.Max - ImVec2(0.5f, 0.5f), p.border.packed(), 5, 0, 1);
-    splitter.Merge(&painter);
-    ImGui::SetCursorScreenPos(origin);
-    ImGui::Dummy(rect.GetSize());
-    ImGui::EndGroup();
 }
 
 // ---------------------------------------------------------------------------------
@@ -248,7 +193,7 @@ void draw_selected_key_panel(const KeyMacrosWindowView& view, KeyMacros& edited,
                                  requests.open_in_main_window, row_requests);
         }
         if (panel.show_mode) {
-            gap(4);
+            vertical_space(4);
             draw_key_macro_mode(key_macro);
         }
         checkbox(tr("The keys also keep their normal effect (otherwise only the macro is played)"),
@@ -258,7 +203,7 @@ void draw_selected_key_panel(const KeyMacrosWindowView& view, KeyMacros& edited,
     } else {
         label(panel.no_macro, body_font, current_palette().text_secondary);
     }
-    gap(4);
+    vertical_space(4);
     draw_add_macro_menu(panel.add_label, view.selection, requests);
     if (panel.message) label(*panel.message, body_font, current_palette().text);
 }
@@ -267,32 +212,25 @@ void draw_selected_key_panel(const KeyMacrosWindowView& view, KeyMacros& edited,
 
 KeyMacrosWindowRequests draw_key_macros_window(const KeyMacrosWindowView& view, KeyMacros& edited, float width) {
     KeyMacrosWindowRequests requests;
-    const NarrowedContent narrowed(width);
-    ImGui::BeginGroup();
-    checkbox(tr("Key macros are active"), edited.enabled);
-    gap(6);
+    dialog_body(width, [&] {
+        checkbox(tr("Key macros are active"), edited.enabled);
+        vertical_space(6);
 
-    const KeyList with_macro = keys_with_macro(edited);
-    ImGui::BeginDisabled(!edited.enabled);
-    draw_key_macro_keyboard(view.platform, with_macro, view.selection, view.notice);
-    ImGui::EndDisabled();
-    draw_key_legend();
+        const KeyList with_macro = keys_with_macro(edited);
+        ImGui::BeginDisabled(!edited.enabled);
+        draw_key_macro_keyboard(view.platform, with_macro, view.selection, view.notice);
+        ImGui::EndDisabled();
+        draw_key_legend();
 
-    if (!edited.list.empty()) {
-        gap(4);
-        draw_key_macro_list(view.platform, edited, view.selection, view.notice);
-    }
-    gap(6);
-    framed_panel(width, [&] { draw_selected_key_panel(view, edited, requests); });
-    gap(10);
-
-    // The bottom row, right to left: "Close".
-    const std::string_view close = tr("Close");
-    const float row_top = ImGui::GetCursorPosY();
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width - dialog_button_size(close).x);
-    ImGui::SetCursorPosY(row_top + (32 - dialog_button_size(close).y) / 2);
-    modal_close_button(requests.close);
-    ImGui::EndGroup();
+        if (!edited.list.empty()) {
+            vertical_space(4);
+            draw_key_macro_list(view.platform, edited, view.selection, view.notice);
+        }
+        vertical_space(6);
+        framed_panel(no_width, [&] { draw_selected_key_panel(view, edited, requests); });
+        vertical_space(10);
+        close_row(requests.close);
+    });
     return requests;
 }
 

@@ -26,7 +26,6 @@ constexpr VirtualKey f6 = 117;
 constexpr VirtualKey f7 = 118;
 constexpr VirtualKey ctrl = 17;
 constexpr VirtualKey shift = 16;
-constexpr const char* window_name = "modal-top-keymacros";
 constexpr Color green = Color::hex(0x22A046);
 
 class KeyMacrosWindow : public AppFixture {
@@ -47,21 +46,27 @@ protected:
         app->open_key_macros_window();
         ui->frames(4); // from the fourth frame on, the window keeps its top
     }
-    // A click, and the frame that draws what it changed.
+    // A click, and the frames that draw what it changed (the window fits its content
+    // and is placed again).
     void click(const UiItem& item) {
         ui->click(item);
-        ui->frame();
+        ui->until_idle();
     }
 
-    UiItem in_window(std::string_view label) const { return ui->item(window_name, label); }
-    bool shows(std::string_view label) const {
-        const std::vector<UiItem> found = ui->items(label);
-        return std::any_of(found.begin(), found.end(), [](const UiItem& item) { return item.window.starts_with(window_name); });
+    // The window's items: those drawn in the window (or a child of it) named after its id.
+    static bool in_key_macros_window(const UiItem& item) {
+        return item.window.starts_with("modal-top") && item.window.find("keymacros") != std::string::npos;
     }
+    UiItem in_window(std::string_view label) const {
+        const std::vector<UiItem> found = caps(label);
+        if (found.size() != 1) throw UiDriverError("not one item labelled \"" + std::string(label) + "\" in the window");
+        return found.front();
+    }
+    bool shows(std::string_view label) const { return !caps(label).empty(); }
     // The caps of a key that has two (Shift, Ctrl, Alt), left one first.
     std::vector<UiItem> caps(std::string_view label) const {
         std::vector<UiItem> found = ui->items(label);
-        std::erase_if(found, [](const UiItem& item) { return !item.window.starts_with(window_name); });
+        std::erase_if(found, [](const UiItem& item) { return !in_key_macros_window(item); });
         std::sort(found.begin(), found.end(), [](const UiItem& a, const UiItem& b) { return a.rect.Min.x < b.rect.Min.x; });
         return found;
     }
@@ -75,7 +80,7 @@ protected:
     }
     // The items of the selected key's panel (below its title).
     std::vector<UiItem> in_panel(std::string_view label) const {
-        const float top = ui->item(window_name, tr("Clear the selection")).rect.Min.y;
+        const float top = in_window(tr("Clear the selection")).rect.Min.y;
         std::vector<UiItem> found = by_height(label);
         std::erase_if(found, [&](const UiItem& item) { return item.rect.Min.y < top; });
         return found;
