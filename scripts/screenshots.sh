@@ -10,7 +10,9 @@
 # function show_<name> below ("-" in the name becomes "_") and add the name to
 # `screens`. Helpers for these functions: click_at X Y (window coordinates), press
 # KEYS (xdotool key names) and $window (the X window id). Each screen starts from a
-# freshly started program, in the Wine prefix of the end-to-end cases.
+# freshly started program, in the Wine prefix of the end-to-end cases; a function
+# seed_<name>, when there is one, writes the program's data folder before the start
+# (pentilay_data_seed STATE-JSON), and the folder is removed after the picture.
 #
 # The screen "widgets" is the gallery of the own widgets in both themes
 # (widgets-light.png, widgets-dark.png), drawn on the real window host by the Windows
@@ -18,9 +20,33 @@
 set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-screens=(main-window widgets)
+screens=(main-window main-window-macro widgets)
 
 show_main_window() { :; } # the window as it opens
+
+# A macro of every kind of action, with a loop block, the sixth row selected.
+seed_main_window_macro() {
+  local picture=iVBORw0KGgoAAAANSUhEUgAAAGAAAAAgCAYAAADtwH1UAAAAV0lEQVR42u3RQQ0AIAwEwYrEA87QgTNI8ADHY5psBdxUtbEU7Lw+lQgAAAAAAAAwBgAAAgBAAAAIAIAX/XYAAAAAAEAAAAgAAAEAIAAABACAAADQXQDF2tHEpZvMc06sAAAAAElFTkSuQmCC
+  pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2},"actions":[
+    {"type":"Comment","text":"Export the weekly report as PDF"},
+    {"type":"Run","path":"C:\\Program Files\\Reports\\reports.exe","args":"--open weekly.rpt"},
+    {"type":"Wait","ms":2000,"random_ms":500},
+    {"type":"Image","png":"'"$picture"'","w":96,"h":32,"threshold":0.9,"timeout_ms":10000,"on_found":"Click","offset":[0,4],"on_fail":"Stop"},
+    {"type":"LoopStart","count":3},
+    {"type":"Click","button":"Left","mode":"Click","pos":[640,360],"hold_ms":0},
+    {"type":"Key","keys":[17,83],"mode":"Tap","hold_ms":0},
+    {"type":"Text","text":"Weekly report\nfinal version","delay_ms":20},
+    {"type":"Scroll","amount":-3},
+    {"type":"Wait","ms":750},
+    {"type":"LoopEnd"},
+    {"type":"FindText","text":"Export finished","timeout_ms":30000,"on_found":"Nothing","offset":[0,0],"on_fail":"Continue"},
+    {"type":"Path","points":[[400,300,0],[520,310,120],[700,340,260]]},
+    {"type":"Move","x":1200,"y":80,"duration_ms":300},
+    {"type":"Click","button":"Right","mode":"Click","pos":[1200,80],"hold_ms":0},
+    {"type":"Sound","source":"Computer","level":0.2,"timeout_ms":5000,"on_fail":"Continue"},
+    {"type":"Key","keys":[13],"mode":"Tap","hold_ms":0}]}'
+}
+show_main_window_macro() { click_at 500 408; xdotool mousemove --window "$window" 700 660; sleep 0.3; }
 
 # ---------------------------------------------------------------------------------------
 
@@ -30,6 +56,7 @@ export E2E_OUT=$build/screenshots/log
 rm -rf "$E2E_OUT" && mkdir -p "$E2E_OUT"
 source "$root/tests/e2e/lib.sh"
 trap e2e_cleanup EXIT INT TERM
+export PENTILAY_TESTS_EXE=$build/windows/tests/pentilay_tests.exe
 
 "$root/scripts/setup.sh" "$build" || exit 1
 echo "screenshots: building Pentilay.exe and the Windows tests"
@@ -38,6 +65,7 @@ exe=$build/windows/src/Pentilay.exe
 
 e2e_start_display || exit 1
 e2e_start_prefix "$build/windows/wineprefix" || exit 1
+source "$root/tests/e2e/program_lib.sh" # the data folder's helpers
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
 press() { xdotool key --window "$window" "$@"; sleep 0.3; }
@@ -65,10 +93,13 @@ for name in "${wanted[@]}"; do
     echo "screenshots: $out/widgets-light.png $out/widgets-dark.png"
     continue
   fi
+  seed=seed_${name//-/_}
+  declare -F "$seed" >/dev/null && "$seed"
   e2e_start pentilay "$exe"
   window=$(e2e_wait_window Pentilay 30) || { echo "screenshots: no window titled Pentilay appeared"; exit 1; }
   e2e_focus "$window"
   "show_${name//-/_}"
   shoot "$name"
   e2e_stop_programs
+  declare -F "$seed" >/dev/null && pentilay_data_remove
 done
