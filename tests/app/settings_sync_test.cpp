@@ -11,8 +11,13 @@ namespace {
 
 class SettingsSyncTest : public testing::EngineFixture {
 protected:
+    // The flags are the process's: every test starts and ends with their defaults.
     void SetUp() override {
         EngineFixture::SetUp();
+        reset_flags();
+    }
+    void TearDown() override { reset_flags(); }
+    static void reset_flags() {
         numpad_shown.store(false);
         numpad_toggled.store(false);
         show_help_texts.store(true);

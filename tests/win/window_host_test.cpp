@@ -167,6 +167,27 @@ TEST_F(WindowHostTest, FontsAreTheSystemsAndFollowTypedTextAndTheDpi) {
     EXPECT_EQ(step, Step::Done);
 }
 
+// The system's move and size loops (a drag of the title bar, a resize from an edge)
+// take the button's release for themselves: when the loop ends the frames see the
+// button up again, so the next click is a click.
+TEST_F(WindowHostTest, AButtonHeldIntoAMoveOrResizeLoopIsUpWhenTheLoopEnds) {
+    bool down = false;
+    const WindowHost::FrameFunction frame = [&](FrameContext&) { down = ImGui::GetIO().MouseDown[0]; };
+    const auto draw = [&] {
+        host.scheduler()->request_repaint();
+        for (int attempt = 0; attempt < 500 && !host.run_once(frame); ++attempt) std::this_thread::sleep_for(2ms);
+    };
+    draw();
+    SendMessageW(host.window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 10));
+    draw();
+    EXPECT_TRUE(down);
+    SendMessageW(host.window(), WM_ENTERSIZEMOVE, 0, 0);
+    SendMessageW(host.window(), WM_EXITSIZEMOVE, 0, 0);
+    draw();
+    EXPECT_FALSE(down);
+    host.close();
+}
+
 // The UI driver on the real host: the pointer, clicks and typing arrive as Windows
 // messages and the frames are rendered and presented.
 TEST_F(WindowHostTest, TheUiDriverClicksAndTypesIntoTheRealWindow) {
