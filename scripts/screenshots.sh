@@ -46,7 +46,7 @@ seed_main_window_macro() {
     {"type":"Sound","source":"Computer","level":0.2,"timeout_ms":5000,"on_fail":"Continue"},
     {"type":"Key","keys":[13],"mode":"Tap","hold_ms":0}]}'
 }
-show_main_window_macro() { click_at 500 408; xdotool mousemove --window "$window" 700 660; sleep 0.3; }
+show_main_window_macro() { xdotool mousemove --window "$window" 500 408; sleep 0.5; click_at 500 408; xdotool mousemove --window "$window" 700 660; sleep 0.3; }
 
 # ---------------------------------------------------------------------------------------
 
