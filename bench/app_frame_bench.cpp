@@ -7,6 +7,10 @@
 //     alone). The clock moves 100 ms per frame, so every 15th frame compares the state;
 //     with changes:1 one action of the list changes before every 15th frame, so that the
 //     undo check and the autosave have a changed list to take.
+//   BM_TableWith100kActions: with the same macro, the UI thread's frame time under 2 ms
+//     at p99 (p50_ms, p99_ms, max_ms) while the table jumps to another place of the list
+//     every frame (follow:0, the selected row scrolled into view) or follows the row a run
+//     plays, a few rows further on each frame (follow:1).
 //   BM_IdleFramesAfterInput: after one input, frames come at 1.6 s, 3.2 s and 4.8 s and
 //     then none: frames_after_tail (over 10 s of quiet) must be 0.
 
@@ -183,6 +187,41 @@ void BM_FrameWith100kActions(benchmark::State& state) {
     state.counters["writes"] = window.services.writes.load();
 }
 BENCHMARK(BM_FrameWith100kActions)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+void BM_TableWith100kActions(benchmark::State& state) {
+    const bool follow = state.range(0) != 0;
+    State loaded;
+    loaded.settings.language_asked = true;
+    loaded.settings.terms_accepted = 2;
+    loaded.actions = bench::mixed_actions(100'000);
+    const std::size_t count = loaded.actions.size();
+    HeadlessWindow window(std::move(loaded));
+    if (follow) {
+        window.engine->playing.store(true);
+        window.engine->run_started.set(window.clock.now());
+    }
+    window.frame(16ms); // the first frame builds what later frames keep
+
+    std::vector<double> all;
+    std::uint64_t frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        if (follow) {
+            window.engine->current_action.store(static_cast<std::int64_t>((frame * 3) % count));
+        } else {
+            window.app->selected = static_cast<std::size_t>((frame * 7919) % count);
+            window.app->scroll_to_selected = true;
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        window.frame(16ms, ImVec2(500, 450)); // the pointer over the rows: a hovered row too
+        all.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    window.engine->playing.store(false);
+    state.counters["p50_ms"] = percentile(all, 0.50);
+    state.counters["p99_ms"] = percentile(all, 0.99);
+    state.counters["max_ms"] = percentile(all, 1.0);
+}
+BENCHMARK(BM_TableWith100kActions)->ArgName("follow")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void BM_IdleFramesAfterInput(benchmark::State& state) {
     State loaded;

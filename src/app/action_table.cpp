@@ -116,9 +116,10 @@ void draw_empty_list_hint(const TableInputs& in, const ImRect& body) {
 
 // --- One row --------------------------------------------------------------------------
 
-// The summary as the row shows it: one line, cut to what fits from `left` to `right`.
+// The summary as the row shows it: one line (a note or a searched text may hold line
+// breaks), cut to what fits from `left` to `right`.
 std::string fitted_summary(const Action& action, const Platform& platform, float left, float right) {
-    return fit_to_width(summary(action, platform), summary_max_width(right, left),
+    return fit_to_width(single_line(summary(action, platform)), summary_max_width(right, left),
                         [](std::string_view text) { return text_width(row_font, text); });
 }
 

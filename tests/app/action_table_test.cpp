@@ -95,6 +95,34 @@ TEST_F(ActionTableTest, RowsShowNumberKindAndSummaryAndOnlyTheVisibleOnesAreDraw
     EXPECT_LE(drawn_rows().size(), 20u);
 }
 
+TEST_F(ActionTableTest, UserTextIsDrawnAsItIsOnOneLineAndCutToTheRow) {
+    State state = ready_state();
+    Action::FindText find;
+    find.text = "Total: 100%\r\nof {}";
+    std::string long_note;
+    while (long_note.size() < 400) long_note += "a long note ";
+    state.actions = {Action{Action::Comment{"%s %d {} ##id ###x\nsecond line"}}, Action{find},
+                     Action{Action::Comment{long_note}}};
+    start_with(std::move(state));
+
+    // The rows report what they show; the headless font paints ASCII only, so the
+    // painted text is read where it is ASCII.
+    const std::string note_text = "%s %d {} ##id ###x second line";
+    EXPECT_TRUE(row(0).label.ends_with(note_text)) << row(0).label;
+    EXPECT_EQ(ui->text_in(ImRect(value_x - 2, row(0).rect.Min.y, row(0).rect.Max.x, row(0).rect.Max.y)), note_text)
+        << "one line, in the row";
+    EXPECT_TRUE(row(1).label.ends_with("\u201CTotal: 100% of {}\u201D \u00B7 searched once \u2192 continue"))
+        << row(1).label;
+
+    const UiItem note = row(2);
+    EXPECT_TRUE(note.label.starts_with("3 Note a long note a long note")) << note.label;
+    EXPECT_TRUE(note.label.ends_with("\u2026")) << note.label;
+    const ImRect summary_box(value_x - 2, note.rect.Min.y, note.rect.Max.x - 44, note.rect.Max.y);
+    const std::string painted = ui->text_in(ImRect(value_x - 2, note.rect.Min.y, note.rect.Max.x, note.rect.Max.y));
+    EXPECT_EQ(painted.find('\n'), std::string::npos) << painted;
+    EXPECT_EQ(ui->text_in(summary_box), painted) << "cut before the room of the remove button";
+}
+
 TEST_F(ActionTableTest, LoopBlocksIndentTheirRowsAndFollowEdits) {
     State state = ready_state();
     // depths:        0        1         1                        2        1      0      0 (unmatched)
@@ -192,8 +220,8 @@ TEST_F(ActionTableTest, ADropPutsTheRowAtTheDropIndexAndSelectsIt) {
         SCOPED_TRACE(std::to_string(c.from) + " onto " + std::to_string(c.to));
         start_with(numbered_waits(10));
         const std::vector<std::uint64_t> before = wait_order();
-        // The drop is made inside a drawn frame, after the rows let the list go: were
-        // it made under their lock, this would deadlock.
+        // The drop is made inside a drawn frame, after the rows let the list go: made
+        // under their lock, its own lock would deadlock (a debug build stops at it).
         ui->drag(row(c.from), row(c.to));
         ui->frame();
         EXPECT_EQ(wait_order(), moved(before, c.from, c.to));
