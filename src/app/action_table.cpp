@@ -123,15 +123,22 @@ std::string fitted_summary(const Action& action, const Platform& platform, float
                         [](std::string_view text) { return text_width(row_font, text); });
 }
 
-void draw_action_row(const TableInputs& in, const TableGeometry& g, TableState& state, RowRequests& requests,
-                     const ImRect& row, std::size_t i, const Action& action, std::uint32_t depth,
-                     std::optional<std::size_t> playing, ImGuiID rows_id, ImGuiID menu_id) {
-    const ThemePalette& p = in.palette;
-    const ImGuiIO& io = ImGui::GetIO();
-    const bool primary_down = io.MouseDown[ImGuiMouseButton_Left];
+// What every row of one frame's body shares.
+struct RowsPass {
+    const TableInputs& in;
+    const TableGeometry& g;
+    TableState& state;
+    RowRequests& requests;
+    std::optional<std::size_t> playing;
+    ImGuiID rows_id = 0; // the rows' ids are this combined with the index
+    ImGuiID menu_id = 0; // the context menu's popup
+};
 
-    // The row senses clicks and drags; the remove button drawn over it takes its own.
-    const ImGuiID id = combine_id(rows_id, static_cast<int>(i));
+// The row's own item: what the pointer did to it, applied to the selection, the drag
+// and the requests at once, so that this very frame's painting shows it.
+Response sense_row(RowsPass& pass, ImGuiID id, const ImRect& row, std::size_t i) {
+    TableState& state = pass.state;
+    // The remove button drawn over the row takes its own clicks.
     const Response response = sense_rect(id, row, true, ImGuiButtonFlags_AllowItemOverlap);
     ImGui::SetItemAllowOverlap();
     RowEvents events;
@@ -139,30 +146,36 @@ void draw_action_row(const TableInputs& in, const TableGeometry& g, TableState& 
     events.double_clicked = response.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
     events.drag_started = response.held && !state.drag_row && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
     events.secondary_clicked = response.hovered && ImGui::IsMouseReleased(ImGuiMouseButton_Right);
-    // What the pointer did shows in this very frame's painting.
-    const RowOutcome outcome = row_outcome(events, in.busy);
+    const RowOutcome outcome = row_outcome(events, pass.in.busy);
     if (outcome.select) state.selected = i;
-    if (outcome.edit && !requests.edit) requests.edit = i;
+    if (outcome.edit && !pass.requests.edit) pass.requests.edit = i;
     if (outcome.start_drag) {
         state.drag_row = i;
         state.drop_row = i;
     }
     if (outcome.open_context_menu) {
-        ImGui::GetCurrentWindow()->StateStorage.SetInt(menu_id, static_cast<int>(i));
-        ImGui::OpenPopupEx(menu_id, ImGuiPopupFlags_None);
+        ImGui::GetCurrentWindow()->StateStorage.SetInt(pass.menu_id, static_cast<int>(i));
+        ImGui::OpenPopupEx(pass.menu_id, ImGuiPopupFlags_None);
     }
-    if (primary_down && state.drag_row && row.Contains(io.MousePos)) state.drop_row = i;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.MouseDown[ImGuiMouseButton_Left] && state.drag_row && row.Contains(io.MousePos)) state.drop_row = i;
+    return response;
+}
 
-    const bool selected = state.selected == i;
-    const bool is_playing = playing == i;
+// Fill, separator, grip, number, block guides, icon, kind name and summary; answers
+// what the row shows, for its item's label.
+std::string paint_row_cells(const RowsPass& pass, const ImRect& row, std::size_t i, const Action& action,
+                            std::uint32_t depth, bool hovered) {
+    const ThemePalette& p = pass.in.palette;
+    const bool selected = pass.state.selected == i;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const float centre_y = row.GetCenter().y;
 
-    const RowFill fill = row_fill({state.drag_row == i, is_playing, selected, response.hovered});
+    const RowFill fill = row_fill({pass.state.drag_row == i, pass.playing == i, selected, hovered});
     painter.AddRectFilled(row.Min, row.Max, row_fill_colour(fill, p));
     painter.AddLine(ImVec2(row.Min.x, row.Max.y - 0.5f), ImVec2(row.Max.x, row.Max.y - 0.5f), p.separator.packed(), 1);
 
-    if (selected || response.hovered) {
+    if (selected || hovered) {
         for (const float dx : {0.0f, 4.0f})
             for (const float dy : {-4.0f, 0.0f, 4.0f})
                 painter.AddCircleFilled(ImVec2(row.Min.x + 9 + dx, centre_y + dy), 1.1f, p.control_border.packed(), 8);
@@ -184,34 +197,50 @@ void draw_action_row(const TableInputs& in, const TableGeometry& g, TableState& 
     const std::string_view kind = action.kind_name();
     paint_label(painter, indent + 26, centre_y, row_font, p.text, kind);
 
-    const float summary_left = g.value_x - g.table.Min.x + row.Min.x - 1;
-    const std::string shown = fitted_summary(action, in.engine.platform(), summary_left, row.Max.x);
+    const float summary_left = pass.g.value_x - pass.g.table.Min.x + row.Min.x - 1;
+    const std::string shown = fitted_summary(action, pass.in.engine.platform(), summary_left, row.Max.x);
     paint_label(painter, summary_left, centre_y, row_font,
                 summary_is_secondary(action.kind()) ? p.text_secondary : p.text, shown);
-    report_item(id, number + " " + std::string(kind) + (shown.empty() ? "" : " " + shown));
+    return number + " " + std::string(kind) + (shown.empty() ? "" : " " + shown);
+}
 
-    if (shows_remove_button(selected, in.busy)) {
-        const ImVec2 centre(row.Max.x - 22, centre_y);
-        const ImRect box(centre - ImVec2(14, 14), centre + ImVec2(14, 14));
-        const ImGuiID trash_id = ImGui::GetID("row-trash");
-        const Response trash = sense_rect(trash_id, box, true);
-        if (trash.hovered) painter.AddRectFilled(box.Min, box.Max, mix_color(p.accent_tint_strong, p.text, 0.08f).packed(), 4);
-        paint_icon(painter, centre, icon_size, IconKind::Trash, trash.hovered ? danger_red : p.text_secondary);
-        report_item(trash_id, "row-trash");
-        if (trash.clicked) requests.context = {i, RowMenuItem::Delete};
-    }
+// The 28 x 28 remove button near the row's right end; a click asks to delete row i.
+void draw_remove_button(RowsPass& pass, const ImRect& row, std::size_t i) {
+    const ThemePalette& p = pass.in.palette;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const ImVec2 centre(row.Max.x - 22, row.GetCenter().y);
+    const ImRect box(centre - ImVec2(14, 14), centre + ImVec2(14, 14));
+    const ImGuiID id = ImGui::GetID("row-trash");
+    const Response trash = sense_rect(id, box, true);
+    if (trash.hovered) painter.AddRectFilled(box.Min, box.Max, mix_color(p.accent_tint_strong, p.text, 0.08f).packed(), 4);
+    paint_icon(painter, centre, icon_size, IconKind::Trash, trash.hovered ? danger_red : p.text_secondary);
+    report_item(id, "row-trash");
+    if (trash.clicked) pass.requests.context = {i, RowMenuItem::Delete};
+}
 
-    if (primary_down && state.drag_row && state.drop_row == i) {
-        switch (drop_line(*state.drag_row, i)) {
-        case DropLine::None: break;
-        case DropLine::Below:
-            painter.AddRectFilled(ImVec2(row.Min.x, row.Max.y - 3), ImVec2(row.Max.x, row.Max.y - 1), p.accent.packed());
-            break;
-        case DropLine::Above:
-            painter.AddRectFilled(ImVec2(row.Min.x, row.Min.y + 1), ImVec2(row.Max.x, row.Min.y + 3), p.accent.packed());
-            break;
-        }
+// The 2-point line where the dragged row would land: under the drop row when moving
+// down, over it when moving up.
+void paint_drop_line(const ThemePalette& p, const ImRect& row, std::size_t drag_row, std::size_t i) {
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    switch (drop_line(drag_row, i)) {
+    case DropLine::None: break;
+    case DropLine::Below:
+        painter.AddRectFilled(ImVec2(row.Min.x, row.Max.y - 3), ImVec2(row.Max.x, row.Max.y - 1), p.accent.packed());
+        break;
+    case DropLine::Above:
+        painter.AddRectFilled(ImVec2(row.Min.x, row.Min.y + 1), ImVec2(row.Max.x, row.Min.y + 3), p.accent.packed());
+        break;
     }
+}
+
+void draw_action_row(RowsPass& pass, const ImRect& row, std::size_t i, const Action& action, std::uint32_t depth) {
+    const ImGuiID id = combine_id(pass.rows_id, static_cast<int>(i));
+    const Response response = sense_row(pass, id, row, i);
+    report_item(id, paint_row_cells(pass, row, i, action, depth, response.hovered));
+    if (shows_remove_button(pass.state.selected == i, pass.in.busy)) draw_remove_button(pass, row, i);
+    const TableState& state = pass.state;
+    if (ImGui::GetIO().MouseDown[ImGuiMouseButton_Left] && state.drag_row && state.drop_row == i)
+        paint_drop_line(pass.in.palette, row, *state.drag_row, i);
 }
 
 // --- Context menu -----------------------------------------------------------------------
@@ -318,8 +347,7 @@ void draw_action_rows(const TableInputs& in, const TableGeometry& g, const ImRec
     ImGui::SetCursorScreenPos(body.Min);
     ImGui::SetNextWindowContentSize(ImVec2(0, static_cast<float>(actions.size()) * action_row_height));
     ImGui::BeginChild("rows", body.GetSize(), false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav);
-    const ImGuiID rows_id = ImGui::GetID("row");
-    const ImGuiID menu_id = ImGui::GetID("row-menu");
+    RowsPass pass{in, g, state, requests, playing, ImGui::GetID("row"), ImGui::GetID("row-menu")};
     const ImGuiIO& io = ImGui::GetIO();
     const bool dragging = state.drag_row && io.MouseDown[ImGuiMouseButton_Left];
 
@@ -339,9 +367,9 @@ void draw_action_rows(const TableInputs& in, const TableGeometry& g, const ImRec
     for (std::size_t i = range.first; i < range.end; ++i) {
         const float top = window.DC.CursorStartPos.y + static_cast<float>(i) * action_row_height;
         const ImRect row(row_left, top, row_right, top + action_row_height);
-        draw_action_row(in, g, state, requests, row, i, actions[i], depths[i], playing, rows_id, menu_id);
+        draw_action_row(pass, row, i, actions[i], depths[i]);
     }
-    show_open_context_menu(in.palette, actions.size(), menu_id, requests);
+    show_open_context_menu(in.palette, actions.size(), pass.menu_id, requests);
     ImGui::EndChild();
 
     if (dragging && *state.drag_row < actions.size()) draw_drag_ghost(in, g, *state.drag_row, actions[*state.drag_row]);
