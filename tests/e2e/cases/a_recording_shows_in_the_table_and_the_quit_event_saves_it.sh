@@ -46,8 +46,9 @@ bring_pentilay_to_front
 rows_shown=""
 for _ in $(seq 1 50); do
   e2e_screenshot "$shot" || break
-  # A whole row's width of the selected fill: the last recorded row, scrolled into view.
-  if [ "$(selected_pixels "$shot")" -ge $((34 * (WIDTH - 100))) ]; then rows_shown=yes; break; fi
+  # Most of a row's area in the selected fill (its texts and icons take the rest): the
+  # last recorded row, scrolled into view.
+  if [ "$(selected_pixels "$shot")" -ge $((34 * (WIDTH - 100) * 3 / 4)) ]; then rows_shown=yes; break; fi
   sleep 0.2
 done
 cp "$shot" "$E2E_OUT/recording-in-the-table.png"
