@@ -20,14 +20,15 @@
 set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-screens=(main-window main-window-macro widgets)
+screens=(main-window main-window-macro main-window-drag main-window-dark widgets)
 
 show_main_window() { :; } # the window as it opens
 
-# A macro of every kind of action, with a loop block, the sixth row selected.
-seed_main_window_macro() {
+# A macro of every kind of action, with a loop block; the settings' JSON members
+# beyond the first-start ones may be given.
+seed_macro() { # [SETTINGS-MEMBERS]
   local picture=iVBORw0KGgoAAAANSUhEUgAAAGAAAAAgCAYAAADtwH1UAAAAV0lEQVR42u3RQQ0AIAwEwYrEA87QgTNI8ADHY5psBdxUtbEU7Lw+lQgAAAAAAAAwBgAAAgBAAAAIAIAX/XYAAAAAAEAAAAgAAAEAIAAABACAAADQXQDF2tHEpZvMc06sAAAAAElFTkSuQmCC
-  pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2},"actions":[
+  pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2'"${1:+,$1}"'},"actions":[
     {"type":"Comment","text":"Export the weekly report as PDF"},
     {"type":"Run","path":"C:\\Program Files\\Reports\\reports.exe","args":"--open weekly.rpt"},
     {"type":"Wait","ms":2000,"random_ms":500},
@@ -46,7 +47,26 @@ seed_main_window_macro() {
     {"type":"Sound","source":"Computer","level":0.2,"timeout_ms":5000,"on_fail":"Continue"},
     {"type":"Key","keys":[13],"mode":"Tap","hold_ms":0}]}'
 }
-show_main_window_macro() { xdotool mousemove --window "$window" 500 408; sleep 0.5; click_at 500 408; xdotool mousemove --window "$window" 700 660; sleep 0.3; }
+# The sixth row selected (the pointer rests on it first: a click at once after the
+# window appears may come before its first frame), the pointer over the 13th.
+select_sixth_row() {
+  xdotool mousemove --window "$window" 500 408; sleep 0.5; click_at 500 408
+  xdotool mousemove --window "$window" 700 660; sleep 0.3
+}
+seed_main_window_macro() { seed_macro; }
+show_main_window_macro() { select_sixth_row; }
+# The third row dragged onto the eighth, the button still held: the ghost and the drop line.
+seed_main_window_drag() { seed_macro; }
+show_main_window_drag() {
+  local y
+  xdotool mousemove --window "$window" 400 306; sleep 0.5
+  xdotool mousedown 1; sleep 0.2
+  for y in 320 360 400 440 470 480; do xdotool mousemove --window "$window" 420 "$y"; sleep 0.1; done
+  sleep 0.3
+}
+# The same macro in the dark theme.
+seed_main_window_dark() { seed_macro '"theme_bg":[32,32,32]'; }
+show_main_window_dark() { select_sixth_row; }
 
 # ---------------------------------------------------------------------------------------
 
