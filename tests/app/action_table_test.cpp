@@ -212,7 +212,7 @@ TEST_F(ActionTableTest, AClickSelectsAndADoubleClickEditsUnlessBusy) {
     EXPECT_FALSE(app->drag_row.has_value());
 }
 
-TEST_F(ActionTableTest, ADropPutsTheRowAtTheDropIndexAndSelectsIt) {
+TEST_F(ActionTableTest, ADropMadeInsideAFramePutsTheRowAtTheDropIndexAndSelectsIt) {
     struct Case {
         std::size_t from, to;
     };
