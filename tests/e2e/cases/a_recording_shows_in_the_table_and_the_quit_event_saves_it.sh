@@ -1,7 +1,8 @@
 # With Pentilay's window open beside a window of another program: F8, a click and two
 # keys in that other window, F8. The recorded rows appear in Pentilay's table, the last
-# one selected (screenshot: recording-in-the-table.png), and after the Quit event the
-# state file holds them.
+# one selected (screenshot: recording-in-the-table.png). The last row dragged onto the
+# one above it takes that place and stays selected; after the Quit event the state
+# file holds the rows in that order.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../program_lib.sh"
 trap 'e2e_stop_programs; pentilay_data_remove' EXIT
@@ -54,11 +55,40 @@ done
 cp "$shot" "$E2E_OUT/recording-in-the-table.png"
 e2e_check "the recorded rows are in the table, the last one selected" test -n "$rows_shown"
 
+# The selected row's centre on the display: the box of the selected fill in the
+# table's part (its height and its offset from the part's top).
+selected_centre_y() { # screenshot
+  local box
+  box=$(convert "$1" -crop "$table" +repage -fill black +opaque "$selected_fill" -fill white -opaque "$selected_fill" \
+    -trim -format '%h %Y' info: 2>/dev/null) || return 1
+  set -- $box
+  echo $((Y + HEIGHT / 2 + ${2#+} + $1 / 2))
+}
+from_y=$(selected_centre_y "$shot")
+to_y=$((from_y - 34))
+drag_x=$((X + WIDTH / 2))
+xdotool mousemove "$drag_x" "$from_y"
+sleep 0.3
+xdotool mousedown 1
+for y in $(seq $((from_y - 4)) -6 "$to_y") "$to_y"; do xdotool mousemove "$drag_x" "$y"; sleep 0.05; done
+sleep 0.3
+xdotool mouseup 1
+moved=""
+for _ in $(seq 1 50); do
+  e2e_screenshot "$shot" || break
+  y=$(selected_centre_y "$shot") && [ $((y - to_y)) -le 3 ] && [ $((to_y - y)) -le 3 ] && { moved=yes; break; }
+  sleep 0.2
+done
+cp "$shot" "$E2E_OUT/row-dragged-up.png"
+e2e_check "the dragged row is selected one row higher" test -n "$moved"
+
 pentilay_quit_event
 code=$(e2e_wait_exit pentilay 15) || { e2e_log "Pentilay.exe did not end on the Quit event"; exit 1; }
 e2e_check "it ended with code 0 (got $code)" test "$code" = 0
 state=$pentilay_data/state.json
 e2e_check "state.json holds the click at 300,300" grep -q '"type":"Click","button":"Left","mode":"Click","pos":\[300,300\]' "$state"
 e2e_check "and the keys a and b" grep -q '"keys":\[65\].*"keys":\[66\]' "$state"
+e2e_check "b, the last row, was moved before the row that preceded it" \
+  grep -q '"keys":\[66\][^{}]*},{[^{}]*}\]' "$state"
 e2e_check "but not F8" test -z "$(grep -o '"keys":\[119\]' "$state")"
 exit "$e2e_failures"
