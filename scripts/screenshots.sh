@@ -20,7 +20,7 @@
 set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-screens=(main-window main-window-macro main-window-drag main-window-dark widgets)
+screens=(main-window main-window-macro main-window-drag main-window-menu main-window-dark widgets)
 
 show_main_window() { :; } # the window as it opens
 
@@ -63,6 +63,13 @@ show_main_window_drag() {
   xdotool mousedown 1; sleep 0.2
   for y in 320 360 400 440 470 480; do xdotool mousemove --window "$window" 420 "$y"; sleep 0.1; done
   sleep 0.3
+}
+# The context menu of the fourth row, the pointer on its "Duplicate".
+seed_main_window_menu() { seed_macro; }
+show_main_window_menu() {
+  xdotool mousemove --window "$window" 400 340; sleep 0.5
+  xdotool click 3; sleep 0.3
+  xdotool mousemove --window "$window" 440 378; sleep 0.3
 }
 # The same macro in the dark theme.
 seed_main_window_dark() { seed_macro '"theme_bg":[32,32,32]'; }
