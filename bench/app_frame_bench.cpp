@@ -67,6 +67,7 @@ void BM_TableWith100kActions(benchmark::State& state) {
     state.counters["p50_ms"] = percentile(all, 0.50);
     state.counters["p99_ms"] = percentile(all, 0.99);
     state.counters["max_ms"] = percentile(all, 1.0);
+    if (vertices < 1000) state.SkipWithError("the frames drew no screenful of rows");
 }
 BENCHMARK(BM_TableWith100kActions)->ArgName("follow")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
