@@ -173,7 +173,9 @@ std::string paint_row_cells(const RowsPass& pass, const ImRect& row, std::size_t
 
     const RowFill fill = row_fill({pass.state.drag_row == i, pass.playing == i, selected, hovered});
     painter.AddRectFilled(row.Min, row.Max, row_fill_colour(fill, p));
-    painter.AddLine(ImVec2(row.Min.x, row.Max.y - 0.5f), ImVec2(row.Max.x, row.Max.y - 0.5f), p.separator.packed(), 1);
+    // AddLine strokes half a point below and right of what it is given: this is the
+    // line along y = bottom - 0.5, filling the row's last point of height.
+    painter.AddLine(ImVec2(row.Min.x, row.Max.y - 1), ImVec2(row.Max.x, row.Max.y - 1), p.separator.packed(), 1);
 
     if (selected || hovered) {
         for (const float dx : {0.0f, 4.0f})
@@ -388,7 +390,10 @@ RowRequests draw_action_table(const TableInputs& in, TableState& state) {
     painter.AddRect(table.Min, table.Max, p.border.packed(), 6, 0, 1);
     painter.AddRectFilled(table.Min + ImVec2(1, 1), ImVec2(table.Max.x - 1, table.Min.y + header_height - 1),
                           p.control.packed(), 6, ImDrawFlags_RoundCornersTop);
-    const float line_y = table.Min.y + header_height + 0.5f;
+    // The line under the header along y = top + 36, on the header's side of it (AddLine
+    // strokes half a point lower than it is given): it closes the header's fill, shrunk
+    // by 1, instead of leaving a point of the card between them.
+    const float line_y = table.Min.y + header_height - 1;
     painter.AddLine(ImVec2(table.Min.x, line_y), ImVec2(table.Max.x, line_y), p.border.packed(), 1);
     const float header_centre = table.Min.y + header_height / 2;
     paint_label(painter, table.Min.x + 12, header_centre, header_font, p.text, "#");
