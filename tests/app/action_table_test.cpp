@@ -9,6 +9,7 @@
 #include "support/action_builders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,27 @@ protected:
         return order;
     }
 };
+
+TEST_F(ActionTableTest, TheCardHasAHeaderOfItsThreeColumns) {
+    start_with(numbered_waits(3));
+    const ThemePalette p = current_palette();
+    const float top = ImGui::FindWindowByName("central_panel")->Rect().Min.y + 12;
+    const float centre = top + 18;
+    // Each label from its column's left edge, and nothing before it.
+    struct Column {
+        float x;
+        const char* label;
+    };
+    for (const Column& c : {Column{table_left + 12, "#"}, Column{table_left + 52, "Action"}, Column{value_x, "Value"}}) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ui->text_in(ImRect(c.x - 1, top + 2, c.x + 60, top + 34)).substr(0, std::strlen(c.label)), c.label);
+        EXPECT_EQ(ui->text_in(ImRect(c.x - 6, centre - 4, c.x - 1, centre + 4)), "");
+        EXPECT_EQ(ui->text_colours(ImRect(c.x - 1, top + 2, c.x + 20, top + 34)), std::vector<Color>{p.text});
+    }
+    EXPECT_EQ(ui->fill_at(ImVec2(700, top + 4)), p.control) << "the header";
+    EXPECT_EQ(ui->fill_at(ImVec2(700, top + 37 + 4)), p.surface) << "the body";
+    EXPECT_EQ(row(0).rect.Min.y, top + 37) << "the rows start under the header's line";
+}
 
 TEST_F(ActionTableTest, RowsShowNumberKindAndSummaryAndOnlyTheVisibleOnesAreDrawn) {
     start_with(numbered_waits(100'000));
