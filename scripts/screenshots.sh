@@ -20,7 +20,7 @@
 set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-screens=(main-window main-window-macro main-window-drag main-window-menu main-window-dark widgets)
+screens=(main-window main-window-macro main-window-drag main-window-menu main-window-dark main-window-german widgets)
 
 show_main_window() { :; } # the window as it opens
 
@@ -74,6 +74,9 @@ show_main_window_menu() {
 # The same macro in the dark theme.
 seed_main_window_dark() { seed_macro '"theme_bg":[32,32,32]'; }
 show_main_window_dark() { select_sixth_row; }
+# The same macro in German, whose words are long.
+seed_main_window_german() { seed_macro '"language":"de"'; }
+show_main_window_german() { select_sixth_row; }
 
 # ---------------------------------------------------------------------------------------
 
