@@ -1,5 +1,6 @@
 #include "win/window_host.h"
 
+#include "app/display_scale.h"
 #include "app/fonts.h"
 
 #include <dxgi.h>
@@ -10,7 +11,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cmath>
 
 // The backend's handler is declared here rather than in its header, which keeps
 // <windows.h> out of it.
@@ -28,8 +28,6 @@ constexpr UINT_PTR modal_loop_timer = 1;
 
 // The background until the theme paints over it.
 constexpr float clear_colour[4] = {0.12f, 0.12f, 0.13f, 1.0f};
-
-int scaled(int points, float scale) { return static_cast<int>(std::lround(static_cast<float>(points) * scale)); }
 
 DWORD milliseconds_rounded_up(Duration duration) {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(duration).count();
@@ -97,27 +95,30 @@ bool WindowHost::create(std::wstring& error) {
         return false;
     }
 
-    // Sized in points: scale by the system's DPI; WM_DPICHANGED follows the monitor.
-    dpi_scale_ = static_cast<float>(GetDpiForSystem()) / USER_DEFAULT_SCREEN_DPI;
-    const int width = scaled(options_.width, dpi_scale_);
-    const int height = scaled(options_.height, dpi_scale_);
-    RECT work_area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);
-    const int left = static_cast<int>(work_area.left + std::max(0L, (work_area.right - work_area.left - width) / 2));
-    const int top = static_cast<int>(work_area.top + std::max(0L, (work_area.bottom - work_area.top - height) / 2));
+    // Sized in points: scaled by the system's DPI, then by the DPI of the monitor the
+    // window landed on when that differs; WM_DPICHANGED follows it from then on.
+    dpi_scale_ = dpi_scale_of(GetDpiForSystem());
+    RECT placed = centred_window_rect();
 
     // A resizable frame without a caption: Windows keeps snapping and resizing, and
     // WM_NCCALCSIZE gives the whole window to the client area, so nothing of the
     // system's decoration shows.
     const DWORD style = WS_POPUP | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-    window_ = CreateWindowExW(WS_EX_APPWINDOW, window_class_name, options_.title.c_str(), style, left, top,
-                              width, height, nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(WS_EX_APPWINDOW, window_class_name, options_.title.c_str(), style, placed.left,
+                              placed.top, placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
+                              instance, this);
     if (!window_) {
         error = L"the window could not be created";
         return false;
     }
     // Sizes computed before the first WM_NCCALCSIZE reached us are redone.
     SetWindowPos(window_, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const float monitor_scale = dpi_scale_of(GetDpiForWindow(window_)); monitor_scale != dpi_scale_) {
+        dpi_scale_ = monitor_scale;
+        placed = centred_window_rect();
+        SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left,
+                     placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     if (!create_device()) {
         error = L"no Direct3D 11 device is available";
@@ -163,6 +164,16 @@ bool WindowHost::create(std::wstring& error) {
         UpdateWindow(window_);
     }
     return true;
+}
+
+RECT WindowHost::centred_window_rect() const {
+    const LONG width = pixels_from_points(static_cast<float>(options_.width), dpi_scale_);
+    const LONG height = pixels_from_points(static_cast<float>(options_.height), dpi_scale_);
+    RECT work_area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);
+    const LONG left = work_area.left + std::max(0L, (work_area.right - work_area.left - width) / 2);
+    const LONG top = work_area.top + std::max(0L, (work_area.bottom - work_area.top - height) / 2);
+    return RECT{left, top, left + width, top + height};
 }
 
 bool WindowHost::create_device() {
@@ -260,7 +271,12 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     if (prepare_fonts_for_frame(gui_)) ImGui_ImplDX11_InvalidateDeviceObjects();
     ImGui_ImplDX11_NewFrame();
     ImGui_ImplWin32_NewFrame();
+    // The backend measured the client area and read the cursor in pixels; the frame
+    // works in points. A DPI change during the frame takes effect with the next one.
+    const float scale = dpi_scale_;
     ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = points_from_pixels(io.DisplaySize, scale);
+    io.MousePos = points_from_pixels(io.MousePos, scale);
     if (io.DeltaTime <= 0.0f) io.DeltaTime = 1e-6f; // two frames within one counter tick
     input_.apply_to(io);
     ImGui::NewFrame();
@@ -275,10 +291,12 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     close_requested_ = false;
 
     ImGui::Render();
+    ImDrawData& draw_data = *ImGui::GetDrawData();
+    scale_draw_data_to_pixels(draw_data, scale, *io.Fonts);
     ID3D11RenderTargetView* targets[] = {render_target_.Get()};
     device_context_->OMSetRenderTargets(1, targets, nullptr);
     device_context_->ClearRenderTargetView(render_target_.Get(), clear_colour);
-    ImGui_ImplDX11_RenderDrawData(ImGui::GetDrawData());
+    ImGui_ImplDX11_RenderDrawData(&draw_data);
     swap_chain_->Present(1, 0);
     ++frames_drawn_;
 
@@ -289,6 +307,33 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     if (font_rebuild_due(gui_)) scheduler_->request_repaint();
     in_frame_ = false;
     if (close_now) DestroyWindow(window_);
+}
+
+ImTextureID WindowHost::create_texture(const std::uint8_t* rgba, std::uint32_t width, std::uint32_t height) {
+    if (!device_ || !rgba || width == 0 || height == 0) return nullptr;
+    D3D11_TEXTURE2D_DESC description{};
+    description.Width = width;
+    description.Height = height;
+    description.MipLevels = 1;
+    description.ArraySize = 1;
+    description.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    description.SampleDesc.Count = 1;
+    description.Usage = D3D11_USAGE_DEFAULT;
+    description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+    const D3D11_SUBRESOURCE_DATA pixels{rgba, width * 4, 0};
+    Microsoft::WRL::ComPtr<ID3D11Texture2D> texture;
+    if (FAILED(device_->CreateTexture2D(&description, &pixels, &texture))) return nullptr;
+    D3D11_SHADER_RESOURCE_VIEW_DESC view{};
+    view.Format = description.Format;
+    view.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
+    view.Texture2D.MipLevels = 1;
+    ID3D11ShaderResourceView* resource = nullptr; // the Direct3D 11 backend draws views
+    if (FAILED(device_->CreateShaderResourceView(texture.Get(), &view, &resource))) return nullptr;
+    return resource;
+}
+
+void WindowHost::release_texture(ImTextureID texture) {
+    if (texture) static_cast<ID3D11ShaderResourceView*>(texture)->Release();
 }
 
 LRESULT CALLBACK WindowHost::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -386,12 +431,14 @@ LRESULT WindowHost::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-        limits->ptMinTrackSize.x = scaled(options_.min_width, dpi_scale_);
-        limits->ptMinTrackSize.y = scaled(options_.min_height, dpi_scale_);
+        limits->ptMinTrackSize.x = pixels_from_points(static_cast<float>(options_.min_width), dpi_scale_);
+        limits->ptMinTrackSize.y = pixels_from_points(static_cast<float>(options_.min_height), dpi_scale_);
         return 0;
     }
     case WM_DPICHANGED: {
-        dpi_scale_ = static_cast<float>(HIWORD(wparam)) / USER_DEFAULT_SCREEN_DPI;
+        // The new scale first: the minimum size asked for while the window takes the
+        // suggested rectangle is already the new one.
+        dpi_scale_ = dpi_scale_of(HIWORD(wparam));
         if (gui_) set_font_scale(gui_, dpi_scale_); // baked again before the next frame
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -412,6 +459,16 @@ LRESULT WindowHost::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_EXITSIZEMOVE:
         KillTimer(window_, modal_loop_timer);
+        // The system's move or resize loop took the button's release for itself: the
+        // frames must see the button up again, or the next click would not count.
+        if (buttons_held_ > 0) {
+            WindowInput input;
+            input.kind = WindowInput::Kind::ButtonUp;
+            input.code = 0;
+            input_.push(input);
+            buttons_held_ = 0;
+            scheduler_->request_repaint();
+        }
         return 0;
     case WM_TIMER:
         if (wparam == modal_loop_timer) {

@@ -8,15 +8,23 @@
 //       dispatch every waiting message (input goes to the FrameInputQueue)
 //       when input is queued or a frame is due:
 //         fonts baked again when needed (then a new font texture)
-//         backends' new frame, replay queued input, ImGui::NewFrame
+//         backends' new frame (display size and pointer made points),
+//         replay queued input, ImGui::NewFrame
 //         frame(context)                 the caller draws the whole window (its
 //                                        repaint requests reach the scheduler)
 //         close the window when its close was requested and not cancelled
-//         render and present
+//         render (the draw data scaled to pixels) and present
+//
+// Points and pixels (app/display_scale.h): the window's size and minimum size are given
+// in points and made pixels here; Dear ImGui sees the display size and the pointer in
+// points, and the finished draw data is scaled to pixels just before it is rendered,
+// so the frame function never multiplies by the DPI scale. WM_DPICHANGED changes the
+// scale (from the next frame), has the fonts baked again for it and gives the window
+// the rectangle Windows suggests.
 //
 // Fonts: the system's Latin and symbol fonts are installed with the window; typed and
-// pasted characters are reported to them (note_text_seen), WM_DPICHANGED changes their
-// scale, and a changed atlas is baked between frames with a new font texture.
+// pasted characters are reported to them (note_text_seen), and a changed atlas is
+// baked between frames with a new font texture.
 //
 // A frame is drawn when input arrives, when any thread calls request_repaint on the
 // scheduler, and when a requested delay runs out; nothing is drawn in between.
@@ -25,6 +33,8 @@
 #include "app/frame_input.h"
 #include "app/repaint_scheduler.h"
 #include "platform/platform.h"
+
+#include <imgui.h>
 
 #include <d3d11.h>
 #include <windows.h>
@@ -75,7 +85,8 @@ public:
     void run(const FrameFunction& frame);
     // One turn of the loop without its sleep, for tests that drive the window step by
     // step: dispatches the waiting messages, then draws a frame when input is queued or
-    // a frame is due. Answers whether a frame was drawn.
+    // a frame is due. Answers whether a frame was drawn. The frame's draw data stays
+    // readable until the next one, in pixels, as it was rendered.
     bool run_once(const FrameFunction& frame);
 
     // Shared with any thread that asks for frames (the engine keeps a reference).
@@ -83,10 +94,18 @@ public:
 
     HWND window() const { return window_; }
     ImGuiContext* gui_context() const { return gui_; }
+    // Pixels per point: the window's DPI / 96. Dear ImGui, the frame function and its
+    // draw data work in points; the host converts to pixels at its edges.
     float dpi_scale() const { return dpi_scale_; }
     std::uint64_t frames_drawn() const { return frames_drawn_; }
     // Input is queued for the next frame.
     bool input_waiting() const { return !input_.empty(); }
+
+    // UI thread: a texture of `width` x `height` RGBA pixels (rows top-down) that the
+    // frame can draw as an ImTextureID; null when the device refused it. It lives until
+    // release_texture.
+    ImTextureID create_texture(const std::uint8_t* rgba, std::uint32_t width, std::uint32_t height);
+    void release_texture(ImTextureID texture);
 
     // UI thread, inside a frame: keep the window open despite the close request.
     void cancel_close() { close_cancelled_ = true; }
@@ -98,6 +117,8 @@ private:
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     bool handle_input(UINT message, WPARAM wparam, LPARAM lparam);
 
+    // The window's rectangle at its options' size in points, centred in the work area.
+    RECT centred_window_rect() const;
     bool create_device();
     void create_render_target();
     void release_render_target();

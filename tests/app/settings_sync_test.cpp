@@ -11,11 +11,23 @@ namespace {
 
 class SettingsSyncTest : public testing::EngineFixture {
 protected:
+    // The flags are the process's: every test starts and ends with their defaults.
     void SetUp() override {
         EngineFixture::SetUp();
+        reset_flags();
+    }
+    void TearDown() override { reset_flags(); }
+    static void reset_flags() {
         numpad_shown.store(false);
         numpad_toggled.store(false);
         show_help_texts.store(true);
+    }
+    // The flags are process-wide: the widget tests that run later expect the defaults.
+    void TearDown() override {
+        numpad_shown.store(false);
+        numpad_toggled.store(false);
+        show_help_texts.store(true);
+        EngineFixture::TearDown();
     }
 };
 

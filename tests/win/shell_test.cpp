@@ -1,6 +1,7 @@
 #include "win/shell.h"
 
 #include "lang/languages.h"
+#include "native_dialog.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// The message box that thread `thread` shows, waited for up to five seconds.
-HWND wait_for_message_box(DWORD thread) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        HWND found = nullptr;
-        EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM result) -> BOOL {
-                wchar_t class_name[16] = {};
-                GetClassNameW(window, class_name, 16);
-                if (std::wstring_view(class_name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-                *reinterpret_cast<HWND*>(result) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        if (found != nullptr) return found;
-        std::this_thread::sleep_for(10ms);
-    }
-    return nullptr;
-}
 
 std::wstring control_text(HWND box, int id) {
     wchar_t text[64] = {};
@@ -51,7 +32,7 @@ struct SeenBox {
 bool answer_message_box(MessageBoxKind kind, int button, SeenBox& seen) {
     const DWORD this_thread = GetCurrentThreadId();
     std::thread user([&] {
-        const HWND box = wait_for_message_box(this_thread);
+        const HWND box = testing::wait_for_dialog(this_thread);
         if (box == nullptr) return;
         seen.found = true;
         wchar_t title[64] = {};
