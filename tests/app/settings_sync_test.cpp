@@ -16,18 +16,14 @@ protected:
         EngineFixture::SetUp();
         reset_flags();
     }
-    void TearDown() override { reset_flags(); }
+    void TearDown() override {
+        reset_flags();
+        EngineFixture::TearDown();
+    }
     static void reset_flags() {
         numpad_shown.store(false);
         numpad_toggled.store(false);
         show_help_texts.store(true);
-    }
-    // The flags are process-wide: the widget tests that run later expect the defaults.
-    void TearDown() override {
-        numpad_shown.store(false);
-        numpad_toggled.store(false);
-        show_help_texts.store(true);
-        EngineFixture::TearDown();
     }
 };
 
