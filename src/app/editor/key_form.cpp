@@ -7,6 +7,7 @@
 #include "app/form_rules.h"
 #include "app/item_hooks.h"
 #include "app/key_form_rules.h"
+#include "app/numpad_state.h"
 #include "app/theme.h"
 #include "app/widget_support.h"
 #include "app/widgets.h"
@@ -104,13 +105,9 @@ KeyFormClicks draw_key_form(const Platform& platform, Action::Key& key, bool key
         form_label(tr("Or click the keys on the keyboard:"), {FontFamily::Proportional, 13}, current_palette().text_secondary);
         vertical_gap(2);
     }
-    const ThemePalette p = current_palette();
-    OnScreenKeyboard keyboard;
-    keyboard.look = [&](VirtualKey cap, bool hovered, bool enabled) {
-        if (key_cap_in_combination(key.keys, cap)) return KeyCapLook{p.accent, white};
-        return KeyCapLook{hovered ? p.accent_tint_light : p.control, enabled ? p.text : p.text_disabled};
-    };
-    if (const std::optional<VirtualKey> clicked = draw_on_screen_keyboard(platform, keyboard)) click_key_cap(key.keys, *clicked);
+    const OnScreenKeyboard keyboard{.id = "kbd", .layout = keyboard_layout(numpad_shown.load()), .highlighted = key.keys};
+    if (const std::optional<ClickedCap> clicked = draw_on_screen_keyboard(platform, keyboard))
+        click_key_cap(key.keys, clicked->key);
     vertical_gap(8);
     framed_panel(unlimited_width, [&] { draw_key_mode_choice(key.mode, key.hold_ms); });
     return clicks;

@@ -1,7 +1,7 @@
 #include "app/editor/on_screen_keyboard.h"
 
 #include "app/item_hooks.h"
-#include "app/keyboard_layout.h"
+#include "app/key_macros_rules.h"
 #include "app/numpad_state.h"
 #include "app/theme.h"
 #include "app/ui_text.h"
@@ -56,30 +56,41 @@ void draw_keypad_toggle(ImGuiID base, const ImRect& rect, float key_height) {
 
 } // namespace
 
-std::optional<VirtualKey> draw_on_screen_keyboard(const Platform& platform, const OnScreenKeyboard& keyboard) {
+KeyCapLook default_key_cap_look(const KeyCapState& cap) {
+    const ThemePalette p = current_palette();
+    if (cap.highlighted) return {p.accent, white, std::nullopt};
+    return {cap.hovered ? p.accent_tint_light : p.control, cap.enabled ? p.text : p.text_disabled, std::nullopt};
+}
+
+std::optional<ClickedCap> draw_on_screen_keyboard(const Platform& platform, const OnScreenKeyboard& keyboard) {
     const bool enabled = area_enabled();
-    const KeyboardGeometry geometry =
-        keyboard_geometry(keyboard_layout(numpad_shown.load()), ImGui::GetContentRegionAvail().x);
+    const KeyboardGeometry geometry = keyboard_geometry(keyboard.layout, ImGui::GetContentRegionAvail().x);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(geometry.width, geometry.height));
     const ImGuiID base = ImGui::GetID(keyboard.id);
     const ThemePalette p = current_palette();
     ImDrawList& painter = *ImGui::GetWindowDrawList();
 
-    std::optional<VirtualKey> clicked;
+    std::optional<ClickedCap> clicked;
     for (const PlacedCap& cap : geometry.caps) {
         const std::optional<VirtualKey> key = key_cap_code(platform, cap.cap);
         if (!key) continue; // a scan code this layout does not map keeps its space empty
         const ImRect rect = placed(origin, cap.rect);
         const ImGuiID id = combine_id(combine_id(base, static_cast<int>(cap.row)), cap.id_x);
         const Response response = sense_rect(id, rect, enabled);
-        const KeyCapLook look = keyboard.look(*key, response.hovered, enabled);
+        const KeyCapLook look =
+            keyboard.look({*key, keyboard.matches(keyboard.highlighted, *key), response.hovered, enabled});
         painter.AddRectFilled(rect.Min, rect.Max, look.fill.packed(), 4);
         painter.AddRect(rect.Min, rect.Max, p.border.packed(), 4, 0, 1);
+        if (look.inner_outline) {
+            const ImVec2 inset(kCapOutlineInset + kCapOutlineWidth / 2, kCapOutlineInset + kCapOutlineWidth / 2);
+            painter.AddRect(rect.Min + inset, rect.Max - inset, look.inner_outline->packed(), kCapOutlineRounding, 0,
+                            kCapOutlineWidth);
+        }
         const std::string label = key_cap_label(platform, *key);
         paint_cap_label(painter, rect, label, look.label);
         report_item(id, label);
-        if (response.clicked) clicked = *key;
+        if (response.clicked) clicked = ClickedCap{cap.cap, *key};
     }
     draw_keypad_toggle(base, placed(origin, geometry.numpad_toggle), geometry.key_height);
     return clicked;
