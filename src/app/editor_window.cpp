@@ -80,11 +80,14 @@ bool draw_modal_window(const AppFrame& frame, const EditorWindow& window, Conten
     const float centre_x = frame.screen.GetCenter().x;
     if (position.anchored) ImGui::SetNextWindowPos(ImVec2(centre_x, position.top), ImGuiCond_Always, ImVec2(0.5f, 0));
     else ImGui::SetNextWindowPos(frame.screen.GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    // As wide as the editor asks, as high as its content: a window that fits its width
+    // to its content would keep the widest form's width (the title bar fills the width
+    // it is given).
+    ImGui::SetNextWindowSize(ImVec2(window.width, 0));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(p.surface));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, current_visuals().window_rounding);
     ImGui::Begin("modal-topdialog", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_AlwaysAutoResize);
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
     const ImRect drawn = ImGui::GetCurrentWindow()->Rect();
@@ -144,6 +147,7 @@ void App::open_editor(bool is_edit, std::size_t index, EditorState state) {
     engine->captured_point.set(std::nullopt);
     if (follow) engine->point_capture_armed.exchange(true);
     editor = ActionEditor{is_edit, index, std::nullopt, std::move(state), false};
+    editor_placement() = {}; // a new editor opens centred
 }
 
 void App::close_editor(bool stop_key_capture) {

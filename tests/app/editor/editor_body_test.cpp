@@ -36,7 +36,7 @@ TEST_F(EditorBodyTest, UntickingTheRecordedPositionRemovesItAndTheBox) {
     EXPECT_FALSE(ui->has("Click at the recorded position (120, -8)"));
 }
 
-TEST_F(EditorBodyTest, TheKeyFormWidensWhileTheKeypadIsShown) {
+TEST_F(EditorBodyTest, TheWindowTakesEachFormsWidthAndTheKeyFormWidensWhileTheKeypadIsShown) {
     start();
     open(Action{Action::Key{}});
     EXPECT_EQ(editor_item("Key press").rect.GetWidth(), 840);
@@ -44,6 +44,16 @@ TEST_F(EditorBodyTest, TheKeyFormWidensWhileTheKeypadIsShown) {
     ui->frames(2);
     EXPECT_EQ(editor_item("Key press").rect.GetWidth(), 960);
     numpad_shown.store(false);
+
+    // The next editor is as wide as its own form, and centred again, however the last
+    // one was placed.
+    ui->click(editor_item("Cancel"));
+    open(split_wait_duration(1000, 0));
+    ImGui::SetCurrentContext(&ui->context());
+    const ImGuiWindow* window = ImGui::FindWindowByName("modal-topdialog");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Size.x, 480);
+    EXPECT_NEAR(window->Pos.y + window->Size.y / 2, 350, 1);
 }
 
 TEST_F(EditorBodyTest, TheImageFormsMoreOptionsOpenAsLastLeftAndAddImages) {
