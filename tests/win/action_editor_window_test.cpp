@@ -7,6 +7,7 @@
 #include "app_window_fixture.h"
 #include "hook/input_hooks.h"
 #include "native_dialog.h"
+#include "support/ready_state.h"
 #include "vision/picture_codec.h"
 #include "win/client_capture.h"
 #include "win/hook_thread.h"
@@ -14,10 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -29,12 +28,6 @@ namespace fs = std::filesystem;
 
 class ActionEditorWindowTest : public AppWindowTest {
 protected:
-    static State ready_state() {
-        State state;
-        state.settings.language_asked = true;
-        state.settings.terms_accepted = 2;
-        return state;
-    }
     void TearDown() override {
         numpad_shown.store(false);
         AppWindowTest::TearDown();
@@ -169,16 +162,6 @@ TEST_F(ActionEditorWindowTest, TheKeyFormCapturesACombinationPressedThroughThePr
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].kind(), ActionKind::Key);
     host_.close();
-}
-
-void write_screenshot(const PixelImage& image, const std::string& name) {
-    const char* folder = std::getenv("PENTILAY_SCREENSHOTS");
-    if (!folder || !*folder) return;
-    const auto png = picture_codec::encode_png_rgba(image.width, image.height, image.pixels.data());
-    ASSERT_TRUE(png);
-    std::ofstream file(std::string(folder) + "\\" + name, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    EXPECT_TRUE(file.good()) << "could not write " << name << " into " << folder;
 }
 
 // Each form as a new action opens it, with the window's primary button painted in the
