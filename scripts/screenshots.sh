@@ -68,7 +68,7 @@ for name in "${wanted[@]}"; do
     continue
   fi
   if [ "$name" = editor ]; then
-    PENTILAY_SCREENSHOTS=$(winepath -w "$out") wine "$build/windows/tests/pentilay_tests.exe" \
+    PENTILAY_SCREENSHOTS=$(windows_path "$out") wine "$build/windows/tests/pentilay_tests.exe" \
       --gtest_filter='ActionEditorWindowTest.EachFormOpensInTheRealWindow' >"$E2E_OUT/editor.log" 2>&1 \
       || { tail -n 20 "$E2E_OUT/editor.log"; exit 1; }
     echo "screenshots: $out/editor-*.png"
