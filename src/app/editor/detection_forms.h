@@ -7,12 +7,16 @@
 // recording hand-over and fingerprint picture. The pieces below are the forms' own
 // controls; each one draws at the cursor and edits the fields it is given in place.
 //
-//   image_form.cpp       draw_image_slot, draw_similarity_slider, draw_search_options,
-//                        draw_image_more_options, draw_other_image_row
-//   find_text_form.cpp   (draw_search_options with the text table and the time limit)
-//   sound_form.cpp       draw_sound_source_choice, draw_sound_trigger_choice,
-//                        draw_sound_recorder, draw_match_level_spin, draw_level_spin,
-//                        draw_level_bar, timeout_row, draw_no_sound_choice
+//   image_form.cpp       the Image skeleton: draw_image_slot, draw_similarity_slider,
+//                        draw_search_options, draw_image_more_options,
+//                        draw_other_image_row
+//   find_text_form.cpp   the FindText skeleton (draw_search_options with the text
+//                        table and the time limit) and "Test now"
+//   sound_form.cpp       the Sound skeleton: draw_sound_source_choice,
+//                        draw_sound_trigger_choice, draw_sound_recorder,
+//                        draw_match_level_spin, draw_level_spin, draw_level_bar,
+//                        timeout_row, draw_no_sound_choice
+//   detection_pieces.cpp stand-ins for all of the pieces, drawing nothing yet
 
 #include "app/editor_state.h"
 #include "audio/sound_analyser.h"

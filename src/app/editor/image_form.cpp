@@ -1,5 +1,5 @@
 // The Image form: its skeleton (the picture, the similarity, the search options, the
-// more-options part with the additional images) and its pieces.
+// more-options part with the additional images).
 
 #include "app/app.h"
 #include "app/editor/detection_forms.h"
@@ -71,28 +71,6 @@ void draw_image_form(App& app, Action::Image& image) {
                          default_random_spread(image), FoundOptions::Image, false});
     vertical_gap(10);
     if (more_options_toggle(image)) draw_more_options(app, image);
-}
-
-// --- Pieces ------------------------------------------------------------------------------
-// The Image form's own controls; until they are drawn here, the skeleton above shows
-// the parts it owns and these leave their place empty.
-
-void draw_image_slot(App& app, Action::Image& image) {
-    (void)app;
-    (void)image;
-}
-
-void draw_similarity_slider(float& threshold) { (void)threshold; }
-
-void draw_search_options(const SearchOptions& options) { (void)options; }
-
-void draw_image_more_options(Action::Image& image) { (void)image; }
-
-bool draw_other_image_row(App& app, OtherImage& other, std::size_t position) {
-    (void)app;
-    (void)other;
-    form_label(trf("Image {}", {position + 1}), {FontFamily::Bold, 13});
-    return false;
 }
 
 } // namespace pentilay

@@ -1,6 +1,6 @@
 // The Sound form: its skeleton (the source and the trigger, the monitor that listens
 // while the form is shown, the recording's hand-over, the fingerprint picture and the
-// live bars) and its pieces.
+// live bars).
 
 #include "app/app.h"
 #include "app/editor/detection_forms.h"
@@ -110,36 +110,5 @@ void draw_fingerprint_picture(std::span<const SoundFrame> frames) {
         painter.AddRectFilled(min, min + ImVec2(cell.width, cell.height), colour.packed());
     }
 }
-
-// --- Pieces ------------------------------------------------------------------------------
-// The Sound form's own controls; until they are drawn here, the skeleton above shows
-// the parts it owns and these leave their place empty.
-
-void timeout_row(std::uint64_t& timeout_ms, std::string_view label) {
-    (void)timeout_ms;
-    (void)label;
-}
-
-void draw_sound_source_choice(SoundSource& source) { (void)source; }
-
-void draw_sound_trigger_choice(bool& specific) { (void)specific; }
-
-std::optional<std::vector<SoundFrame>> draw_sound_recorder(App& app, Action::Sound& sound, bool recording) {
-    (void)app;
-    (void)sound;
-    (void)recording;
-    return std::nullopt;
-}
-
-void draw_match_level_spin(float& match_level) { (void)match_level; }
-
-void draw_level_spin(float& level) { (void)level; }
-
-void draw_level_bar(float value, float* threshold) {
-    (void)value;
-    (void)threshold;
-}
-
-void draw_no_sound_choice(OnFail& on_fail) { (void)on_fail; }
 
 } // namespace pentilay
