@@ -7,7 +7,6 @@
 #include "app/widgets.h"
 #include "support/ui_driver.h"
 #include "support/window_host_surface.h"
-#include "vision/picture_codec.h"
 #include "win/client_capture.h"
 #include "win/win32_platform.h"
 #include "win/window_host.h"
@@ -15,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
 
 namespace pentilay {
 namespace {

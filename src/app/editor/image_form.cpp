@@ -39,7 +39,7 @@ Point default_random_spread(const Action::Image& image) {
 }
 
 void draw_more_options(App& app, Action::Image& image) {
-    framed_panel(unlimited_width, [&] { draw_image_more_options(image); });
+    form_panel(unlimited_width, [&] { draw_image_more_options(image); });
     vertical_gap(10);
     form_label(tr("If another image appears"), {FontFamily::Bold, 14});
     hint_label(tr("For example an error message or a popup: if it appears instead of the image, the macro reacts "
@@ -49,7 +49,7 @@ void draw_more_options(App& app, Action::Image& image) {
     for (std::size_t i = 0; i < image.others.size(); ++i) {
         ImGui::PushID("other-img");
         ImGui::PushID(static_cast<int>(i));
-        framed_panel(unlimited_width, [&] {
+        form_panel(unlimited_width, [&] {
             if (draw_other_image_row(app, image.others[i], i)) removed = i;
         });
         ImGui::PopID();
@@ -64,7 +64,7 @@ void draw_more_options(App& app, Action::Image& image) {
 } // namespace
 
 void draw_image_form(App& app, Action::Image& image) {
-    framed_panel(unlimited_width, [&] { draw_image_slot(app, image); });
+    form_panel(unlimited_width, [&] { draw_image_slot(app, image); });
     vertical_gap(6);
     draw_similarity_slider(image.threshold);
     draw_search_options({image.timeout_ms, image.on_found, image.on_fail, image.offset, &image.random,

@@ -68,9 +68,9 @@ void draw_specific_sound(App& app, ActionEditor& editor, Action::Sound& sound, S
 } // namespace
 
 void draw_sound_form(App& app, ActionEditor& editor, Action::Sound& sound) {
-    framed_panel(unlimited_width, [&] { draw_sound_source_choice(sound.source); });
+    form_panel(unlimited_width, [&] { draw_sound_source_choice(sound.source); });
     vertical_gap(4);
-    framed_panel(unlimited_width, [&] { draw_sound_trigger_choice(sound.specific); });
+    form_panel(unlimited_width, [&] { draw_sound_trigger_choice(sound.specific); });
 
     keep_sound_monitor(app.sound_monitor, sound.source, app.task_services());
     SoundMonitorLink& link = *app.sound_monitor;
