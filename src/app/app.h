@@ -23,6 +23,7 @@
 #include "app/app_services.h"
 #include "app/autosave.h"
 #include "app/editor_state.h"
+#include "app/picture_thumbnail.h"
 #include "app/fonts.h"
 #include "app/history.h"
 #include "app/key_edit.h"
@@ -128,7 +129,7 @@ public:
     std::optional<std::size_t> drag_row;
     std::optional<std::size_t> drop_row;
     // Picture thumbnails by picture_text_hash of their Base64 text.
-    std::unordered_map<std::uint64_t, ImTextureID> thumbnails;
+    ThumbnailCache thumbnails;
 
     // Action editor
     std::optional<ActionEditor> editor;

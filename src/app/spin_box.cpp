@@ -191,7 +191,7 @@ Response spin_value(Value& value, ImVec2 size, ImGuiDataType type, float drag_sp
 } // namespace
 
 Response spin_box(std::int64_t& value, const SpinBox& options) {
-    return spin_value(value, options.size, ImGuiDataType_S64, 0.25f, options.minimum, options.maximum, options.grid,
+    return spin_value(value, options.size, ImGuiDataType_S64, options.drag_speed, options.minimum, options.maximum, options.grid,
                       value_format({}, "%lld", options.suffix));
 }
 

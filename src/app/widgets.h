@@ -55,6 +55,7 @@ struct SpinBox {
     std::int64_t maximum = std::numeric_limits<std::int32_t>::max();
     std::int64_t grid = 1;     // the arrows' step, and the grid they round to first
     std::string_view suffix;   // shown after the number, for example " ms"
+    float drag_speed = 0.25f;  // per dragged point
 };
 struct SpeedSpinBox {
     ImVec2 size{84, 28};
