@@ -5,6 +5,7 @@
 #include "app/editor/detection_forms.h"
 #include "app/editor/form_frame.h"
 #include "app/form_rules.h"
+#include "app/item_hooks.h"
 #include "app/widget_support.h"
 #include "app/widgets.h"
 #include "lang/tr.h"
@@ -32,7 +33,9 @@ void draw_image_more_options(Action::Image& image) {
 void draw_found_combo(OnFound& on_found) {
     const std::string closed(tr(option_label(on_found)));
     ImGui::SetNextItemWidth(190);
-    if (!ImGui::BeginCombo("##found", closed.c_str())) return;
+    const bool open = ImGui::BeginCombo("##found", closed.c_str(), ImGuiComboFlags_HeightLargest);
+    report_item(ImGui::GetItemID(), closed);
+    if (!open) return;
     for (const FoundOption& row : found_options(FoundTable::OtherImage)) {
         if (list_button(tr(row.label), on_found == row.value).clicked) {
             on_found = row.value;
