@@ -22,6 +22,7 @@
 
 #include "app/app_services.h"
 #include "app/autosave.h"
+#include "app/editor/detection_forms.h"
 #include "app/editor_state.h"
 #include "app/picture_thumbnail.h"
 #include "app/fonts.h"
@@ -136,6 +137,7 @@ public:
     std::optional<std::string> test_message;
     std::optional<SoundMonitorLink> sound_monitor;
     std::optional<std::size_t> capture_target;
+    bool capture_orphaned = false; // the editor that started the running capture is gone
 
     // Shortcut assignment and key picking
     std::optional<std::size_t> assigning_shortcut; // 0 record, 1 play, 2 stop, 3 capture
@@ -216,6 +218,8 @@ public:
     // The language (dialogs/language.cpp).
     void apply_language(std::string_view code);
 
+    // What the Image, FindText and Sound forms of `editor` reach (editor/detection_forms.h).
+    DetectionForms detection_forms(ActionEditor& editor);
     // The editor's background tasks: the Engine's platform and devices, the clipboard,
     // and the window's repaint requests.
     EditorTaskServices task_services() const;

@@ -96,8 +96,14 @@ void draw_image_thumbnail(const PictureSlot& slot, DetectionForms& forms);
 
 // Takes the captured picture out of the slot, once per frame, and stores it where the
 // capture was started for while the editor (`state`; none: no editor) still holds an
-// Image action with that target; anything else drops it.
-void store_captured_picture(EditorState* state, std::optional<std::size_t> capture_target, ImageCaptureSlot& capture);
+// Image action with that target; anything else drops it. A capture `orphaned` by the
+// editor that started it (closed, or replaced by another) delivers to nobody: its
+// picture is dropped, and the mark goes once the capture has ended.
+void store_captured_picture(EditorState* state, std::optional<std::size_t> capture_target, bool& orphaned,
+                            ImageCaptureSlot& capture);
+// When an editor closes or another opens: a waiting picture is dropped, and a capture
+// still running is orphaned.
+void orphan_capture(bool& orphaned, ImageCaptureSlot& capture);
 
 // --- Sound (sound_form.cpp) ----------------------------------------------------------------
 

@@ -100,8 +100,15 @@ void draw_image_thumbnail(const PictureSlot& slot, DetectionForms& forms) {
         form_text(tr("Select the area on the screen\xE2\x80\xA6"), TextFont{FontFamily::Proportional, 14}, p.accent);
 }
 
-void store_captured_picture(EditorState* state, std::optional<std::size_t> capture_target, ImageCaptureSlot& capture) {
+void store_captured_picture(EditorState* state, std::optional<std::size_t> capture_target, bool& orphaned,
+                            ImageCaptureSlot& capture) {
+    // Busy is read first: once it is clear, the thread's picture is already in the slot.
+    const bool running = capture.busy.load(std::memory_order_acquire);
     std::optional<PixelImage> picture = capture.take_picture();
+    if (orphaned) {
+        orphaned = running;
+        return;
+    }
     if (!picture || !state) return;
     const PictureTarget target = captured_picture_target(*state, capture_target);
     if (target.kind == PictureTarget::Kind::Drop) return;
@@ -112,6 +119,11 @@ void store_captured_picture(EditorState* state, std::optional<std::size_t> captu
         OtherImage& other = image.others[target.other];
         encode_png_base64(other.png, other.w, other.h, picture->width, picture->height, std::move(picture->pixels));
     }
+}
+
+void orphan_capture(bool& orphaned, ImageCaptureSlot& capture) {
+    orphaned = capture.busy.load(std::memory_order_acquire);
+    capture.take_picture();
 }
 
 } // namespace pentilay

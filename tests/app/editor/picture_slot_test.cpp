@@ -1,3 +1,4 @@
+#include "../app_fixture.h"
 #include "form_fixture.h"
 
 #include "vision/stored_picture.h"
@@ -187,7 +188,8 @@ TEST_F(PictureSlotTest, ACapturedPictureGoesToItsTargetWhileTheEditorStillHoldsI
     for (const Row& row : rows) {
         EditorState state = row.image_action ? EditorState(Action{image}) : EditorState(Action{Action::Comment{}});
         capture->picture.set(small_picture(40));
-        store_captured_picture(row.editor_open ? &state : nullptr, row.target, *capture);
+        bool orphaned = false;
+        store_captured_picture(row.editor_open ? &state : nullptr, row.target, orphaned, *capture);
         EXPECT_FALSE(capture->take_picture()) << "the slot is drained in every case";
         const Action* action = std::get_if<Action>(&state);
         if (!row.image_action) continue;
@@ -197,6 +199,63 @@ TEST_F(PictureSlotTest, ACapturedPictureGoesToItsTargetWhileTheEditorStillHoldsI
             EXPECT_EQ(!stored.others[i].png.empty(), row.stored_in == static_cast<int>(i)) << i;
         if (row.stored_in == -1) EXPECT_EQ(stored.w, 2u);
     }
+}
+
+TEST_F(PictureSlotTest, APictureForAClosedEditorNeverReachesTheNextOne) {
+    EditorState state{Action{Action::Image{}}};
+    const auto png = [&] { return std::get<Action::Image>(std::get<Action>(state).value).png; };
+    bool orphaned = false;
+
+    // The editor closes while the capture runs, and another opens: the picture that
+    // arrives then is dropped, and the mark ends with the capture.
+    capture->busy.store(true);
+    orphan_capture(orphaned, *capture); // closing
+    orphan_capture(orphaned, *capture); // opening the next editor
+    EXPECT_TRUE(orphaned);
+    store_captured_picture(&state, std::nullopt, orphaned, *capture);
+    EXPECT_TRUE(orphaned);
+    capture->picture.set(small_picture(7));
+    capture->busy.store(false);
+    store_captured_picture(&state, std::nullopt, orphaned, *capture);
+    EXPECT_TRUE(png().empty());
+    EXPECT_FALSE(orphaned);
+    EXPECT_FALSE(capture->take_picture());
+
+    // A picture already waiting when the editor closes is drained with it.
+    capture->picture.set(small_picture(8));
+    orphan_capture(orphaned, *capture);
+    EXPECT_FALSE(orphaned);
+    EXPECT_FALSE(capture->take_picture());
+
+    // The next capture of this editor delivers again.
+    capture->picture.set(small_picture(9));
+    store_captured_picture(&state, std::nullopt, orphaned, *capture);
+    EXPECT_FALSE(png().empty());
+}
+
+class PictureRoutingTest : public testing::AppFixture {
+protected:
+    std::string edited_png() const { return std::get<Action::Image>(std::get<Action>(app->editor->state).value).png; }
+};
+
+TEST_F(PictureRoutingTest, TheWindowStoresACaptureOnlyInTheEditorThatStartedIt) {
+    start();
+    app->open_editor(false, 0, EditorState{Action{Action::Image{}}});
+    app->image_capture->busy.store(true);
+    ui->frame();
+    app->close_editor(false);
+    app->editor.reset();
+    app->open_editor(false, 0, EditorState{Action{Action::Image{}}});
+    app->image_capture->picture.set(small_picture(3));
+    app->image_capture->busy.store(false);
+    ui->frame();
+    EXPECT_TRUE(edited_png().empty());
+
+    app->image_capture->busy.store(true);
+    app->image_capture->picture.set(small_picture(4));
+    app->image_capture->busy.store(false);
+    ui->frame();
+    EXPECT_FALSE(edited_png().empty());
 }
 
 } // namespace
