@@ -24,6 +24,8 @@ struct OpenPanel {
     ImDrawListSplitter splitter;
     ImVec2 start;
     float width = 0;
+    float content_right = 0; // the window's, given back at the end
+    float work_right = 0;
 };
 std::vector<OpenPanel>& open_panels() {
     static std::vector<OpenPanel> panels;
@@ -69,12 +71,20 @@ void begin_framed_panel() {
     panel.splitter.SetCurrentChannel(&painter, 1);
     ImGui::BeginGroup();
     ImGui::SetCursorScreenPos(ImVec2(panel.start.x + panel_margin, panel.start.y + panel_margin));
+    // What the content measures as the available width ends at the panel's margin.
+    ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    panel.content_right = window.ContentRegionRect.Max.x;
+    panel.work_right = window.WorkRect.Max.x;
+    window.ContentRegionRect.Max.x = window.WorkRect.Max.x = panel.start.x + panel.width - panel_margin;
     begin_content_frame(panel.width);
 }
 
 void end_framed_panel() {
     end_content_frame();
     OpenPanel& panel = open_panels().back();
+    ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    window.ContentRegionRect.Max.x = panel.content_right;
+    window.WorkRect.Max.x = panel.work_right;
     const float bottom = ImGui::GetItemRectMax().y + panel_margin;
     ImGui::SetCursorScreenPos(ImVec2(panel.start.x, bottom));
     ImGui::Dummy(ImVec2(panel.width, 0));

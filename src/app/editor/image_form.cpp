@@ -47,10 +47,12 @@ void draw_found_combo(OnFound& on_found) {
 
 // One additional image; answers whether its Remove was clicked.
 bool draw_other_image_row(OtherImage& other, std::size_t position, DetectionForms& forms) {
-    const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     form_heading(trf("Image {}", {position + 1}), 13);
     const std::string_view remove = tr("Remove");
-    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), right - widget_support::dialog_button_size(remove).x));
+    ImGui::SameLine();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(std::max(at.x, right - widget_support::dialog_button_size(remove).x), at.y));
     const bool removed = dialog_button(remove).clicked;
     draw_image_thumbnail(PictureSlot{other.png, other.w, other.h, 70, position}, forms);
     space(4);

@@ -44,6 +44,11 @@ TEST_F(ImageFormTest, AddedImagesStartAsClickAndContinueAndARemovalTakesEffectAf
     ui->frame();
     EXPECT_TRUE(ui->has("Image 1"));
     EXPECT_TRUE(ui->has("Image 2"));
+    // Remove stands at the right end of the row, inside its frame.
+    const ImRect remove = ui->items("Remove")[0].rect;
+    const ImRect paste = ui->items("Paste")[1].rect;
+    EXPECT_GT(remove.Min.x, paste.Max.x);
+    EXPECT_NEAR(remove.Max.x, ImGui::GetIO().DisplaySize.x - 5 - 10, 1.0f) << "window padding and the frame's margin";
 
     image.others[1].then = Then::go_to(4);
     ui->frame();
