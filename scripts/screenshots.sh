@@ -15,10 +15,12 @@
 # The screen "widgets" is the gallery of the own widgets in both themes
 # (widgets-light.png, widgets-dark.png), drawn on the real window host by the Windows
 # test binary (tests/win/widget_gallery_test.cpp), which writes the pictures itself.
+# The screen "editor" is the action editor with each form that a new action opens
+# (editor-<form>.png), drawn the same way by tests/win/action_editor_window_test.cpp.
 set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-screens=(main-window widgets)
+screens=(main-window widgets editor)
 
 show_main_window() { :; } # the window as it opens
 
@@ -63,6 +65,13 @@ for name in "${wanted[@]}"; do
     PENTILAY_SCREENSHOTS=$(windows_path "$out") wine "$build/windows/tests/pentilay_tests.exe" \
       --gtest_filter='WidgetGallery.*' >"$E2E_OUT/widgets.log" 2>&1 || { tail -n 20 "$E2E_OUT/widgets.log"; exit 1; }
     echo "screenshots: $out/widgets-light.png $out/widgets-dark.png"
+    continue
+  fi
+  if [ "$name" = editor ]; then
+    PENTILAY_SCREENSHOTS=$(windows_path "$out") wine "$build/windows/tests/pentilay_tests.exe" \
+      --gtest_filter='ActionEditorWindowTest.EachFormOpensInTheRealWindow' >"$E2E_OUT/editor.log" 2>&1 \
+      || { tail -n 20 "$E2E_OUT/editor.log"; exit 1; }
+    echo "screenshots: $out/editor-*.png"
     continue
   fi
   e2e_start pentilay "$exe"

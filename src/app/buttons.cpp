@@ -79,13 +79,13 @@ Response list_button(std::string_view label, bool selected, float width) {
     return response;
 }
 
-Response dialog_button(std::string_view label, DialogButtonKind kind) {
+Response dialog_button(std::string_view label, DialogButtonKind kind, float min_width) {
     const ThemePalette p = current_palette();
     const ThemeVisuals& v = current_visuals();
     const bool enabled = area_enabled();
     const ImGuiID id = next_auto_id("dialog-button");
     const ImVec2 text = measure_text(button_font, label);
-    const Response response = sense_item(id, dialog_button_size(label), enabled);
+    const Response response = sense_item(id, dialog_button_size(label, min_width), enabled);
     if (ImGui::IsItemVisible()) {
         ImDrawList& painter = *ImGui::GetWindowDrawList();
         const WidgetVisuals& state = v.widget(widget_state(enabled, response.hovered, response.held));

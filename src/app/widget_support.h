@@ -29,8 +29,8 @@ Response sense_rect(ImGuiID id, const ImRect& rect, bool enabled, ImGuiButtonFla
 // The 14-point body label font, and the like.
 inline constexpr TextFont body_font{FontFamily::Proportional, 14};
 
-// At least 88 x 30, else the label and the style's frame padding.
-ImVec2 dialog_button_size(std::string_view label);
+// At least `min_width` x 30, else the label and the style's frame padding.
+ImVec2 dialog_button_size(std::string_view label, float min_width = 88);
 inline constexpr TextFont button_font{FontFamily::Proportional, 14};
 
 // Paints `text` with its box's left edge at `x`, centred vertically on `centre_y`.

@@ -28,6 +28,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -70,6 +71,11 @@ struct SpeedSpinBox {
 Response spin_box(std::int64_t& value, const SpinBox& options);
 // The playback speed factor: two decimals, 0.01 per dragged point.
 Response spin_box(float& speed, const SpeedSpinBox& options);
+// A single-line text field with the spin box's arrow column over its right end (shown
+// while enabled and under the pointer, with the same press-and-hold repeat). Any text
+// can be typed; `arrow_step` is +1 or -1 in a frame where an arrow stepped, else 0, and
+// the caller changes the text. `id` names the text field ("##hours").
+Response arrow_text_field(const char* id, std::string& text, ImVec2 size, int& arrow_step);
 // The identifier of a spin box's arrow half (+1 above, -1 below), for tests.
 ImGuiID spin_arrow_id(ImGuiID spin, int step);
 template <typename Whole>
@@ -94,8 +100,9 @@ enum class DialogButtonKind : std::uint8_t {
     Standard,
     Primary, // white text on the accent colour: the window's main action
 };
-// At least 88 x 30.
-Response dialog_button(std::string_view label, DialogButtonKind kind = DialogButtonKind::Standard);
+// At least `min_width` x 30.
+Response dialog_button(std::string_view label, DialogButtonKind kind = DialogButtonKind::Standard,
+                       float min_width = 88);
 // "Close": sets `close` when clicked.
 void modal_close_button(bool& close);
 // A help line in the secondary text colour; nothing at all (not even space) while help

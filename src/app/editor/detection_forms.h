@@ -11,8 +11,10 @@
 //   draw_find_text_form                 find_text_form.cpp: search options, "Test now"
 //   draw_sound_form                     sound_form.cpp: choices, recorder, spins, level bars
 //
-// All of it runs on the UI thread inside the editor's body; no lock is held while a
-// form draws, so its buttons may open the system's dialogs at once.
+// All of it runs on the UI thread inside the editor's body (editor_body.cpp, which
+// builds the forms' context with App::detection_forms); no lock is held while a form
+// draws, so its buttons may open the system's dialogs at once. Labels, panels and gaps
+// are editor_widgets.h's.
 
 #include "app/detection_form_rules.h"
 #include "app/editor_state.h"
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace pentilay {
@@ -109,5 +112,7 @@ void orphan_capture(bool& orphaned, ImageCaptureSlot& capture);
 
 // The live bar over the full width, 22 px high; with a threshold, a click moves it.
 void draw_level_bar(float value, float* threshold);
+// The fingerprint picture of a recorded sound over the available width, 46 high.
+void draw_fingerprint_picture(std::span<const SoundFrame> frames);
 
 } // namespace pentilay

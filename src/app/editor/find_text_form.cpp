@@ -3,11 +3,9 @@
 // out of the way.
 
 #include "app/editor/detection_forms.h"
-#include "app/editor/form_frame.h"
+#include "app/editor/editor_widgets.h"
 #include "app/widgets.h"
 #include "lang/tr.h"
-
-#include <imgui_stdlib.h>
 
 #include <string>
 
@@ -15,9 +13,7 @@ namespace pentilay {
 
 void draw_find_text_form(Action::FindText& find, DetectionForms& forms) {
     form_label(tr("Text to look for on the screen"));
-    const std::string hint(tr("e.g. OK"));
-    ImGui::SetNextItemWidth(-1);
-    ImGui::InputTextWithHint("##find-text", hint.c_str(), &find.text);
+    text_field("##find-text", find.text, unlimited_width, tr("e.g. OK"));
     draw_search_options(SearchOptions{find.timeout_ms, find.on_found, find.on_fail, find.offset, nullptr, {},
                                       FoundTable::Text, true});
     ImGui::Dummy(ImVec2(0, 6));

@@ -3,7 +3,7 @@
 // may appear instead.
 
 #include "app/editor/detection_forms.h"
-#include "app/editor/form_frame.h"
+#include "app/editor/editor_widgets.h"
 #include "app/form_rules.h"
 #include "app/item_hooks.h"
 #include "app/widget_support.h"
@@ -18,8 +18,6 @@
 namespace pentilay {
 
 namespace {
-
-void space(float height) { ImGui::Dummy(ImVec2(0, height)); }
 
 void draw_image_slot(Action::Image& image, DetectionForms& forms) {
     draw_image_thumbnail(PictureSlot{image.png, image.w, image.h, 140, std::nullopt}, forms);
@@ -48,18 +46,18 @@ void draw_found_combo(OnFound& on_found) {
 // One additional image; answers whether its Remove was clicked.
 bool draw_other_image_row(OtherImage& other, std::size_t position, DetectionForms& forms) {
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
-    form_heading(trf("Image {}", {position + 1}), 13);
+    form_label(trf("Image {}", {position + 1}), {FontFamily::Bold, 13});
     const std::string_view remove = tr("Remove");
     ImGui::SameLine();
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos(ImVec2(std::max(at.x, right - widget_support::dialog_button_size(remove).x), at.y));
     const bool removed = dialog_button(remove).clicked;
     draw_image_thumbnail(PictureSlot{other.png, other.w, other.h, 70, position}, forms);
-    space(4);
-    form_label(tr("If it appears:"), 28);
+    vertical_gap(4);
+    row_label(tr("If it appears:"), 28);
     ImGui::SameLine();
     draw_found_combo(other.on_found);
-    form_label(tr("Then:"), 26);
+    row_label(tr("Then:"), 26);
     ImGui::SameLine();
     ImGui::BeginGroup();
     draw_then_choice(other.then);
@@ -82,21 +80,21 @@ bool more_options_toggle(const Action::Image& image) {
 }
 
 void draw_other_images(Action::Image& image, DetectionForms& forms) {
-    space(10);
-    form_heading(tr("If another image appears"));
+    vertical_gap(10);
+    form_label(tr("If another image appears"), {FontFamily::Bold, 14});
     hint_label(tr("For example an error message or a popup: if it appears instead of the image, the macro reacts "
                   "differently."));
-    space(4);
+    vertical_gap(4);
     std::optional<std::size_t> remove;
     for (std::size_t position = 0; position < image.others.size(); ++position) {
         ImGui::PushID("other-img");
         ImGui::PushID(static_cast<int>(position));
-        framed_panel([&] {
+        framed_panel(unlimited_width, [&] {
             if (draw_other_image_row(image.others[position], position, forms)) remove = position;
         });
         ImGui::PopID();
         ImGui::PopID();
-        space(4);
+        vertical_gap(4);
     }
     if (remove) image.others.erase(image.others.begin() + static_cast<std::ptrdiff_t>(*remove));
     if (dialog_button("+ " + std::string(tr("Add an image"))).clicked)
@@ -106,14 +104,14 @@ void draw_other_images(Action::Image& image, DetectionForms& forms) {
 } // namespace
 
 void draw_image_form(Action::Image& image, DetectionForms& forms) {
-    framed_panel([&] { draw_image_slot(image, forms); });
-    space(6);
+    framed_panel(unlimited_width, [&] { draw_image_slot(image, forms); });
+    vertical_gap(6);
     draw_similarity_slider(image.threshold);
     draw_search_options(SearchOptions{image.timeout_ms, image.on_found, image.on_fail, image.offset, &image.random,
                                       default_random_spread(image.w, image.h), FoundTable::Image, false});
-    space(10);
+    vertical_gap(10);
     if (!more_options_toggle(image)) return;
-    framed_panel([&] { draw_image_more_options(image); });
+    framed_panel(unlimited_width, [&] { draw_image_more_options(image); });
     draw_other_images(image, forms);
 }
 

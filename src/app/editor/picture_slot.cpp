@@ -3,7 +3,7 @@
 
 #include "app/app_services.h"
 #include "app/editor/detection_forms.h"
-#include "app/editor/form_frame.h"
+#include "app/editor/editor_widgets.h"
 #include "app/editor_hosting.h"
 #include "app/item_hooks.h"
 #include "app/theme.h"
@@ -83,7 +83,7 @@ void draw_image_acquire_buttons(bool capturing, const PictureSlot& slot, Detecti
 void draw_image_thumbnail(const PictureSlot& slot, DetectionForms& forms) {
     const ThemePalette p = current_palette();
     if (slot.png.empty()) {
-        form_text(tr("No image: capture the area of the screen to look for."), TextFont{FontFamily::Proportional, 14},
+        form_label(tr("No image: capture the area of the screen to look for."), TextFont{FontFamily::Proportional, 14},
                   p.text_secondary);
     } else if (const Thumbnail& thumbnail = thumbnail_of(slot.png, forms); thumbnail.width != 0) {
         const float scale =
@@ -91,13 +91,13 @@ void draw_image_thumbnail(const PictureSlot& slot, DetectionForms& forms) {
         const ImVec2 size(static_cast<float>(thumbnail.width) * scale, static_cast<float>(thumbnail.height) * scale);
         draw_thumbnail_image(thumbnail, size, picture_text_hash(slot.png));
         // Digits and a sign common to every language: not translated.
-        form_text(std::to_string(slot.w) + " \xC3\x97 " + std::to_string(slot.h) + " px",
+        form_label(std::to_string(slot.w) + " \xC3\x97 " + std::to_string(slot.h) + " px",
                   TextFont{FontFamily::Proportional, 12}, p.text_secondary);
     }
     const bool capturing = forms.image_capture->busy.load(std::memory_order_acquire);
     draw_image_acquire_buttons(capturing, slot, forms);
     if (capturing && forms.capture_target == slot.target)
-        form_text(tr("Select the area on the screen\xE2\x80\xA6"), TextFont{FontFamily::Proportional, 14}, p.accent);
+        form_label(tr("Select the area on the screen\xE2\x80\xA6"), TextFont{FontFamily::Proportional, 14}, p.accent);
 }
 
 void store_captured_picture(EditorState* state, std::optional<std::size_t> capture_target, bool& orphaned,

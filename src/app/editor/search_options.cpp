@@ -2,7 +2,7 @@
 // click spot, the time limit, the similarity slider and an additional image's "Then".
 
 #include "app/editor/detection_forms.h"
-#include "app/editor/form_frame.h"
+#include "app/editor/editor_widgets.h"
 #include "app/form_rules.h"
 #include "app/theme.h"
 #include "app/widget_support.h"
@@ -22,8 +22,6 @@ namespace {
 
 constexpr float choice_column_width = 220;
 
-void space(float height) { ImGui::Dummy(ImVec2(0, height)); }
-
 // A column `width` wide, whatever its content takes.
 template <typename Content> void column(float width, Content&& content) {
     ImGui::BeginGroup();
@@ -39,7 +37,7 @@ void draw_option_radio(FoundTable table, OnFound& on_found) {
 }
 
 void draw_if_found(FoundTable table, OnFound& on_found) {
-    form_heading(tr("If found"));
+    form_label(tr("If found"), {FontFamily::Bold, 14});
     column(choice_column_width, [&] { draw_option_radio(table, on_found); });
 }
 
@@ -50,11 +48,11 @@ void draw_on_fail_choice(OnFail& on_fail) {
 
 void draw_offset_spins(Point& offset, bool random) {
     const SpinBox spin{ImVec2(70, 28), offset_minimum(random), offset_limit, 1, {}};
-    form_label(random ? tr("\xC2\xB1 X") : tr("X"), 28);
+    row_label(random ? tr("\xC2\xB1 X") : tr("X"), 28);
     ImGui::SameLine();
     spin_box(offset.x, spin);
     ImGui::SameLine();
-    form_label(random ? tr("\xC2\xB1 Y") : tr("Y"), 28);
+    row_label(random ? tr("\xC2\xB1 Y") : tr("Y"), 28);
     ImGui::SameLine();
     spin_box(offset.y, spin);
 }
@@ -67,13 +65,13 @@ void draw_click_spot(const SearchOptions& options) {
 }
 
 void draw_if_not_found(const SearchOptions& options) {
-    form_heading(tr("If not found"));
+    form_label(tr("If not found"), {FontFamily::Bold, 14});
     column(choice_column_width, [&] {
         draw_on_fail_choice(options.on_fail);
         if (!found_acts_at_point(options.on_found)) return;
-        space(6);
-        form_heading(options.random && *options.random ? tr("Random spot around the center, up to")
-                                                       : tr("Offset from the center"));
+        vertical_gap(6);
+        form_label(options.random && *options.random ? tr("Random spot around the center, up to")
+                                                       : tr("Offset from the center"), {FontFamily::Bold, 14});
         draw_click_spot(options);
     });
 }
@@ -104,17 +102,17 @@ void draw_goto_spin(Then& then) {
 
 void draw_search_options(const SearchOptions& options) {
     if (options.with_time_limit) {
-        space(4);
+        vertical_gap(4);
         timeout_row(options.timeout_ms, tr("Give up after"));
     }
-    space(4);
+    vertical_gap(4);
     draw_found_options(options);
     if (options.on_found == OnFound::ExitLoop) {
-        space(4);
+        vertical_gap(4);
         hint_label(tr("When the image appears, the macro stops repeating the loop it is in and goes on after its End "
                       "line."));
     } else if (options.on_found == OnFound::Block) {
-        space(4);
+        vertical_gap(4);
         hint_label(tr("Drag the actions to play into the block, between this line and its End line. If the image is "
                       "not found, they are skipped."));
     }
@@ -129,7 +127,7 @@ void timeout_row(std::uint64_t& timeout_ms, std::string_view label) {
 }
 
 void draw_similarity_slider(float& threshold) {
-    form_label(tr("Similarity"), 28);
+    row_label(tr("Similarity"), 28);
     ImGui::SameLine();
     // The value text is digits and a percent sign, which Dear ImGui's format would read
     // as a conversion: it is doubled.

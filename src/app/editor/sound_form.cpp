@@ -9,7 +9,7 @@
 
 #include "app/app_services.h"
 #include "app/editor/detection_forms.h"
-#include "app/editor/form_frame.h"
+#include "app/editor/editor_widgets.h"
 #include "app/form_rules.h"
 #include "app/item_hooks.h"
 #include "app/sound_levels.h"
@@ -32,23 +32,21 @@ using namespace widget_support;
 
 namespace {
 
-void space(float height) { ImGui::Dummy(ImVec2(0, height)); }
-
 void draw_sound_source_choice(SoundSource& source) {
-    form_heading(tr("Listen to"));
+    form_label(tr("Listen to"), {FontFamily::Bold, 14});
     if (radio_button(tr("The sound of the computer"), source == SoundSource::Computer).clicked)
         source = SoundSource::Computer;
     if (radio_button(tr("The microphone"), source == SoundSource::Microphone).clicked) source = SoundSource::Microphone;
 }
 
 void draw_sound_trigger_choice(bool& specific) {
-    form_heading(tr("Wait for"));
+    form_label(tr("Wait for"), {FontFamily::Bold, 14});
     if (radio_button(tr("A specific sound"), specific).clicked) specific = true;
     if (radio_button(tr("Any sound louder than a level"), !specific).clicked) specific = false;
 }
 
 void draw_no_sound_choice(OnFail& on_fail) {
-    space(26);
+    vertical_gap(26);
     form_label(tr("If no sound:"));
     if (radio_button(tr("Continue the macro"), on_fail == OnFail::Continue).clicked) on_fail = OnFail::Continue;
     if (radio_button(tr("Stop the macro"), on_fail == OnFail::Stop).clicked) on_fail = OnFail::Stop;
@@ -125,30 +123,25 @@ void draw_sound_recorder(Action::Sound& sound, SoundMonitor& monitor, bool recor
     const std::size_t frames = sound_sample_frame_count(sound.sample);
     const std::string status = frames > 0 ? trf("Recorded sound: {}", {format_duration_ms(recorded_duration_ms(frames))})
                                           : std::string(tr("No sound recorded yet."));
-    form_text(status, TextFont{FontFamily::Proportional, 13}, look.status);
+    form_label(status, TextFont{FontFamily::Proportional, 13}, look.status);
 }
 
-void draw_fingerprint(std::span<const SoundFrame> frames) {
-    const ThemePalette p = current_palette();
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec2 size(std::max(ImGui::GetContentRegionAvail().x, 8.0f), 46);
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("fingerprint");
-    if (!ImGui::ItemAdd(ImRect(at, at + size), id)) return;
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    painter.AddRectFilled(at, at + size, p.control.packed(), 4);
-    painter.AddRect(at, at + size, p.border.packed(), 4);
-    const ImVec2 content(at.x + 3, at.y + 3);
-    for (const FingerprintCell& cell : fingerprint_picture(frames, size.x - 6, size.y - 6).cells) {
-        const Color shade{faded_channel(p.accent.r, cell.level), faded_channel(p.accent.g, cell.level),
-                          faded_channel(p.accent.b, cell.level), faded_channel(p.accent.a, cell.level)};
-        const ImVec2 min(content.x + cell.x, content.y + cell.y);
-        painter.AddRectFilled(min, ImVec2(min.x + cell.width, min.y + cell.height), shade.packed());
+// The stored sample decoded, kept while its text stays the same: the form is drawn
+// every frame while the monitor listens, and a sample is up to 32 KB of Base64.
+const std::optional<std::vector<SoundFrame>>& decoded_sample(const std::string& text) {
+    thread_local std::string decoded_text;
+    thread_local std::optional<std::vector<SoundFrame>> frames;
+    thread_local bool valid = false;
+    if (!valid || decoded_text != text) {
+        decoded_text = text;
+        frames = decode_sound_sample(text);
+        valid = true;
     }
+    return frames;
 }
 
 void draw_match_level_spin(float& match_level) {
-    form_label(tr("Continue the macro when it matches at least"), 28);
+    row_label(tr("Continue the macro when it matches at least"), 28);
     ImGui::SameLine();
     std::int64_t percent = match_level_percent(match_level);
     if (spin_box(percent, SpinBox{ImVec2(84, 28), match_percent_min, match_percent_max, match_percent_step, " %"}).changed)
@@ -156,7 +149,7 @@ void draw_match_level_spin(float& match_level) {
 }
 
 void draw_level_spin(float& level) {
-    form_label(tr("Continue the macro when the sound goes above"), 28);
+    row_label(tr("Continue the macro when the sound goes above"), 28);
     ImGui::SameLine();
     std::int64_t percent = level_percent(level);
     if (spin_box(percent, SpinBox{ImVec2(84, 28), level_percent_min, level_percent_max, 1, " %"}).changed)
@@ -211,10 +204,27 @@ void draw_level_bar(float value, float* threshold) {
     }
 }
 
+void draw_fingerprint_picture(std::span<const SoundFrame> frames) {
+    const ThemePalette p = current_palette();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 size(std::max(ImGui::GetContentRegionAvail().x, 8.0f), 46);
+    ImGui::Dummy(size);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    painter.AddRectFilled(at, at + size, p.control.packed(), 4);
+    painter.AddRect(at, at + size, p.border.packed(), 4, 0, 1);
+    const ImVec2 content = at + ImVec2(3, 3);
+    for (const FingerprintCell& cell : fingerprint_picture(frames, size.x - 6, size.y - 6).cells) {
+        const Color shade{faded_channel(p.accent.r, cell.level), faded_channel(p.accent.g, cell.level),
+                          faded_channel(p.accent.b, cell.level), faded_channel(p.accent.a, cell.level)};
+        const ImVec2 min = content + ImVec2(cell.x, cell.y);
+        painter.AddRectFilled(min, min + ImVec2(cell.width, cell.height), shade.packed());
+    }
+}
+
 void draw_sound_form(Action::Sound& sound, DetectionForms& forms) {
-    framed_panel([&] { draw_sound_source_choice(sound.source); });
-    space(4);
-    framed_panel([&] { draw_sound_trigger_choice(sound.specific); });
+    framed_panel(unlimited_width, [&] { draw_sound_source_choice(sound.source); });
+    vertical_gap(4);
+    framed_panel(unlimited_width, [&] { draw_sound_trigger_choice(sound.specific); });
 
     keep_sound_monitor(forms.sound_monitor, sound.source, forms.tasks);
     SoundMonitorLink& link = *forms.sound_monitor;
@@ -228,7 +238,7 @@ void draw_sound_form(Action::Sound& sound, DetectionForms& forms) {
         return MonitorView{values.recording, values.recorded.size(), values.live_level, values.live_similarity,
                            values.error};
     });
-    space(8);
+    vertical_gap(8);
 
     const ThemePalette p = current_palette();
     if (sound.specific) {
@@ -238,11 +248,11 @@ void draw_sound_form(Action::Sound& sound, DetectionForms& forms) {
         if (view.recording && !taken) {
             hint_label(tr("Play the sound now, then click Stop (10 seconds at most)."));
             draw_level_bar(view.live_level, nullptr);
-        } else if (const std::optional<std::vector<SoundFrame>> frames = decode_sound_sample(sound.sample)) {
-            draw_fingerprint(*frames);
-            space(6);
+        } else if (const std::optional<std::vector<SoundFrame>>& frames = decoded_sample(sound.sample)) {
+            draw_fingerprint_picture(*frames);
+            vertical_gap(6);
             draw_match_level_spin(sound.match_level);
-            space(4);
+            vertical_gap(4);
             draw_level_bar(view.live_similarity, &sound.match_level);
             if (!view.error)
                 hint_label(tr("Play the sound to try: the bar shows how much what is heard looks like the recorded "
@@ -250,13 +260,13 @@ void draw_sound_form(Action::Sound& sound, DetectionForms& forms) {
         }
     } else {
         draw_level_spin(sound.level);
-        space(4);
+        vertical_gap(4);
         draw_level_bar(view.live_level, &sound.level);
         if (!view.error) hint_label(tr("The bar shows the sound right now. Click on it to place the line."));
     }
-    if (view.error) form_text(*view.error, body_font, danger_red);
+    if (view.error) form_label(*view.error, body_font, danger_red);
 
-    space(6);
+    vertical_gap(6);
     timeout_row(sound.timeout_ms, tr("Give up after"));
     if (sound.timeout_ms != 0) draw_no_sound_choice(sound.on_fail);
 }

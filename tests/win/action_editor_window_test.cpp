@@ -1,0 +1,201 @@
+// The action editor in the real window host: the Run form's "Browse…" in the native
+// open dialog, the Key form's capture of keys that pass through the program's own
+// low-level hook, and the editor's screens written for people to look at.
+
+#include "app/editor_state.h"
+#include "app/numpad_state.h"
+#include "app_window_fixture.h"
+#include "hook/input_hooks.h"
+#include "native_dialog.h"
+#include "support/ready_state.h"
+#include "vision/picture_codec.h"
+#include "win/client_capture.h"
+#include "win/hook_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <utility>
+
+namespace pentilay::testing {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class ActionEditorWindowTest : public AppWindowTest {
+protected:
+    void TearDown() override {
+        numpad_shown.store(false);
+        AppWindowTest::TearDown();
+    }
+    UiItem editor_item(std::string_view label) const { return ui_->item("modal-topdialog", label); }
+};
+
+// Clicks "Browse…" while another thread answers the dialog as a user would: the file's
+// name typed into the name field, then Open (or Cancel).
+void browse_and_answer(UiDriver& ui, const UiItem& browse, const std::wstring& typed, int button) {
+    const DWORD this_thread = GetCurrentThreadId();
+    std::thread user([&] {
+        const HWND dialog = wait_for_dialog(this_thread);
+        if (!dialog) return;
+        SetDlgItemTextW(dialog, 0x480, typed.c_str()); // edt1 in the older layout
+        SetDlgItemTextW(dialog, 0x47C, typed.c_str()); // the edit inside cmb13 in the newer
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+    });
+    ui.click(browse);
+    user.join();
+    ui.frame();
+}
+
+TEST_F(ActionEditorWindowTest, BrowseReplacesTheRunPathAndKeepsItsArgumentsAndCancelChangesNothing) {
+    const fs::path file = data_.path() / "new tool.exe";
+    write_bytes(file, "MZ");
+    State state = ready_state();
+    state.actions = {Action{Action::Run{"old.exe", "--quiet"}}};
+    start(std::move(state));
+    UiDriver& ui = drive();
+    app_->edit_action(0);
+    ui.until_idle();
+
+    browse_and_answer(ui, editor_item("Browse…"), file.wstring(), IDOK);
+    ASSERT_TRUE(app_->editor);
+    const auto& run = std::get<Action::Run>(std::get<Action>(app_->editor->state).value);
+    EXPECT_TRUE(fs::equivalent(fs::u8path(run.path), file)) << run.path;
+    EXPECT_EQ(run.args, "--quiet");
+
+    const std::string chosen = run.path;
+    browse_and_answer(ui, editor_item("Browse…"), L"ignored.exe", IDCANCEL);
+    ASSERT_TRUE(app_->editor);
+    EXPECT_EQ(std::get<Action::Run>(std::get<Action>(app_->editor->state).value).path, chosen);
+    host_.close();
+}
+
+// A key the user presses, as the system delivers it: no own-input marker, so the
+// program's hook takes it for the capture.
+void user_key(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(1, &input, sizeof(input)), 1u);
+}
+
+// The program's hooks, once started, stay for the rest of the process (their engine
+// slot is filled once, and the hook thread is never joined); the test that starts them
+// runs in a child copy of this binary, so that the other tests see the system's input
+// as it is.
+constexpr const wchar_t* hooks_child_variable = L"PENTILAY_HOOKS_CHILD";
+
+// Runs `test` alone in a child copy of this binary; answers its exit code and output.
+std::pair<DWORD, std::string> run_in_child(const fs::path& output, const char* test) {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_color=no --gtest_filter=" +
+                           std::wstring(test, test + std::strlen(test));
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE file = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {1, "could not create " + output.string()};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = file;
+    PROCESS_INFORMATION process{};
+    SetEnvironmentVariableW(hooks_child_variable, L"1");
+    const BOOL started =
+        CreateProcessW(exe, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableW(hooks_child_variable, nullptr);
+    CloseHandle(file);
+    if (!started) return {1, "could not start the child: error " + std::to_string(GetLastError())};
+    DWORD code = 1;
+    if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+    else TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return {code, read_bytes(output)};
+}
+
+TEST_F(ActionEditorWindowTest, TheKeyFormCapturesACombinationPressedThroughTheProgramsHook) {
+    if (GetEnvironmentVariableW(hooks_child_variable, nullptr, 0) == 0) {
+        const auto [code, output] = run_in_child(
+            data_.path() / "child.log", "ActionEditorWindowTest.TheKeyFormCapturesACombinationPressedThroughTheProgramsHook");
+        EXPECT_EQ(code, 0u) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << "the child ran it:\n" << output;
+        return;
+    }
+    start(ready_state());
+    ASSERT_TRUE(hook_engine().fill(engine_));
+    ASSERT_TRUE(start_hook_thread());
+    UiDriver& ui = drive();
+    app_->open_editor(false, 0, new_action_state(NewActionRow::KeyPress));
+    ui.until_idle();
+
+    ui.click(editor_item("Click here, then press the key"));
+    ASSERT_TRUE(app_->editor && app_->editor->key_capture);
+    ASSERT_TRUE(engine_->capturing_keys.load());
+    std::this_thread::sleep_for(50ms); // the hook thread installs its hooks
+    user_key(VK_CONTROL, true);
+    user_key('A', true);
+    user_key('A', false);
+    user_key(VK_CONTROL, false);
+
+    const auto keys = [&] { return std::get<Action::Key>(std::get<Action>(app_->editor->state).value).keys; };
+    for (int attempt = 0; attempt < 200 && keys().empty(); ++attempt) {
+        std::this_thread::sleep_for(10ms);
+        ui.frame();
+    }
+    ASSERT_EQ(keys().size(), 2u);
+    EXPECT_EQ(normalize_vk(keys()[0]), 17) << keys()[0];
+    EXPECT_EQ(keys()[1], 'A');
+    EXPECT_FALSE(app_->editor->key_capture) << "the capture ended with the combination";
+    EXPECT_TRUE(ui.has("Ctrl + A") || ui.has("Left Ctrl + A"));
+
+    ui.click(editor_item("Apply"));
+    EXPECT_FALSE(app_->editor);
+    const ActionList actions = engine_->actions.get();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].kind(), ActionKind::Key);
+    host_.close();
+}
+
+// Each form as a new action opens it, with the window's primary button painted in the
+// accent; written as editor-<form>.png when PENTILAY_SCREENSHOTS names a folder.
+TEST_F(ActionEditorWindowTest, EachFormOpensInTheRealWindow) {
+    struct Row {
+        const char* name;
+        NewActionRow row;
+        const char* title;
+    };
+    const Row rows[] = {
+        {"click", NewActionRow::Click, "Mouse click"},      {"move", NewActionRow::Move, "Cursor position"},
+        {"wheel", NewActionRow::Wheel, "Mouse wheel"},      {"text", NewActionRow::TypeText, "Type text"},
+        {"key", NewActionRow::KeyPress, "Key press"},       {"wait", NewActionRow::Wait, "Wait"},
+        {"repeat", NewActionRow::Repeat, "Repeat"},         {"run", NewActionRow::RunProgram, "Run a program"},
+        {"note", NewActionRow::Note, "Note"},
+    };
+    start(ready_state());
+    UiDriver& ui = drive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        app_->open_editor(false, 0, new_action_state(row.row));
+        ui.until_idle();
+        EXPECT_TRUE(ui.has(row.title));
+        const UiItem apply = editor_item("Apply");
+        const float scale = host_.dpi_scale();
+        const PixelImage image = capture_client(platform_, host_.window());
+        EXPECT_EQ(pixel_at(image, ImVec2(apply.rect.Min.x + 4, apply.rect.GetCenter().y), scale), current_palette().accent);
+        write_screenshot(image, std::string("editor-") + row.name + ".png");
+        ui.click(editor_item("Cancel"));
+        EXPECT_FALSE(app_->editor);
+    }
+    host_.close();
+}
+
+} // namespace
+} // namespace pentilay::testing
