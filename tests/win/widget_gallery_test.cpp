@@ -296,7 +296,7 @@ TEST(WidgetGallery, RendersTheDetectionForms) {
             gallery.show_sound = sound;
             ui.until_idle();
             EXPECT_TRUE(ui.has("Similarity"));
-            write_screenshot(testing::capture_client(platform, host.window()),
+            testing::write_screenshot(testing::capture_client(platform, host.window()),
                              sound ? "forms-image-sound.png" : "forms-image-text.png");
         }
     }
