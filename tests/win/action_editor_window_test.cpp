@@ -178,6 +178,8 @@ TEST_F(ActionEditorWindowTest, EachFormOpensInTheRealWindow) {
         {"key", NewActionRow::KeyPress, "Key press"},       {"wait", NewActionRow::Wait, "Wait"},
         {"repeat", NewActionRow::Repeat, "Repeat"},         {"run", NewActionRow::RunProgram, "Run a program"},
         {"note", NewActionRow::Note, "Note"},
+        {"image", NewActionRow::DetectImage, "Detect image"}, {"find-text", NewActionRow::DetectText, "Detect text"},
+        {"sound", NewActionRow::DetectSound, "Detect sound"},
     };
     start(ready_state());
     UiDriver& ui = drive();
