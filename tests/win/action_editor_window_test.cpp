@@ -3,6 +3,9 @@
 // low-level hook, and the editor's screens written for people to look at.
 
 #include "app/editor_state.h"
+#include "app/picture_thumbnail.h"
+#include "clipboard_fill.h"
+#include "player/player.h"
 #include "app/numpad_state.h"
 #include "app_window_fixture.h"
 #include "hook/input_hooks.h"
@@ -14,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -196,6 +201,136 @@ TEST_F(ActionEditorWindowTest, EachFormOpensInTheRealWindow) {
         ui.click(editor_item("Cancel"));
         EXPECT_FALSE(app_->editor);
     }
+    host_.close();
+}
+
+// A window of its own thread that shows `picture` 1:1 at a place on the screen and
+// notes where it is clicked.
+class PictureWindow {
+public:
+    PictureWindow(const PixelImage& picture, POINT at) : picture_(picture) {
+        thread_ = std::thread([this, at] { run(at); });
+        while (!ready_.load()) std::this_thread::sleep_for(5ms);
+    }
+    ~PictureWindow() {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+    std::optional<POINT> click() {
+        std::lock_guard lock(mutex_);
+        return click_;
+    }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+        auto* self = reinterpret_cast<PictureWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            const HDC dc = BeginPaint(window, &paint);
+            self->paint(dc);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_LBUTTONDOWN: {
+            std::lock_guard lock(self->mutex_);
+            self->click_ = POINT{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+            return 0;
+        }
+        case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window, message, w, l);
+        }
+    }
+    void paint(HDC dc) const {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = static_cast<LONG>(picture_.width);
+        info.bmiHeader.biHeight = -static_cast<LONG>(picture_.height);
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        std::vector<std::uint8_t> bgra = picture_.pixels;
+        for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+        SetDIBitsToDevice(dc, 0, 0, picture_.width, picture_.height, 0, 0, 0, picture_.height, bgra.data(), &info,
+                          DIB_RGB_COLORS);
+    }
+    void run(POINT at) {
+        WNDCLASSW type{};
+        type.lpfnWndProc = procedure;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = L"PentilayPictureWindow";
+        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        RegisterClassW(&type);
+        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, type.lpszClassName, L"Pentilay picture", WS_POPUP,
+                                  at.x, at.y, static_cast<int>(picture_.width), static_cast<int>(picture_.height),
+                                  nullptr, nullptr, type.hInstance, nullptr);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
+        UpdateWindow(window_);
+        ready_.store(true);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    }
+
+    PixelImage picture_;
+    std::thread thread_;
+    std::atomic<bool> ready_{false};
+    HWND window_ = nullptr;
+    std::mutex mutex_;
+    std::optional<POINT> click_;
+};
+
+// Squares of colours no desktop shows, so that the picture is found in one place only.
+PixelImage target_picture() {
+    PixelImage picture{60, 40, std::vector<std::uint8_t>(60 * 40 * 4, 255)};
+    for (std::uint32_t y = 0; y < 40; ++y)
+        for (std::uint32_t x = 0; x < 60; ++x) {
+            std::uint8_t* pixel = &picture.pixels[(y * 60 + x) * 4];
+            pixel[0] = static_cast<std::uint8_t>(((x / 6 + y / 5) % 2) ? 230 : 20);
+            pixel[1] = static_cast<std::uint8_t>(x * 4);
+            pixel[2] = static_cast<std::uint8_t>(y * 6);
+        }
+    return picture;
+}
+
+TEST_F(ActionEditorWindowTest, AnImageWaitBuiltInTheWindowFindsThePictureOnTheScreenAndClicksIt) {
+    const PixelImage picture = target_picture();
+    const std::optional<std::vector<std::uint8_t>> png =
+        picture_codec::encode_png_rgba(picture.width, picture.height, picture.pixels.data());
+    ASSERT_TRUE(png);
+    start(ready_state());
+    UiDriver& ui = drive();
+    app_->open_editor(false, 0, new_action_state(NewActionRow::DetectImage));
+    ui.until_idle();
+
+    // "Paste" with text on the clipboard keeps the slot empty and says why.
+    put_text_on_clipboard("not a picture");
+    ui.click(editor_item("Paste"));
+    ui.until_idle();
+    EXPECT_TRUE(ui.has("The clipboard does not contain an image."));
+    put_on_clipboard(RegisterClipboardFormatW(L"PNG"), *png);
+    ui.click(editor_item("Paste"));
+    ui.until_idle();
+    EXPECT_TRUE(ui.has("60 \xC3\x97 40 px"));
+    ui.click(editor_item("Apply"));
+    ui.until_idle();
+    ASSERT_FALSE(app_->editor);
+    ActionList macro = engine_->actions.with_locked([](const ActionList& actions) { return actions; });
+    ASSERT_EQ(macro.size(), 1u);
+    ASSERT_EQ(macro[0].kind(), ActionKind::Image);
+    EXPECT_EQ(std::get<Action::Image>(macro[0].value).on_found, OnFound::Click);
+    put_on_clipboard({});
+
+    PictureWindow shown(picture, POINT{700, 500});
+    engine_->playing = true;
+    const RunTicket ticket = engine_->announce_run("Playing\xE2\x80\xA6");
+    run_player(engine_, std::move(macro), PlaybackSettings{}, RunOrigin::KeyMacro, ticket);
+    EXPECT_EQ(engine_->status.get(), "Playback finished");
+    std::optional<POINT> clicked;
+    for (int i = 0; i < 200 && !(clicked = shown.click()); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(clicked) << "the picture window saw no click";
+    EXPECT_EQ(clicked->x, 30);
+    EXPECT_EQ(clicked->y, 20);
     host_.close();
 }
 
