@@ -334,5 +334,32 @@ TEST_F(ActionEditorWindowTest, AnImageWaitBuiltInTheWindowFindsThePictureOnTheSc
     host_.close();
 }
 
+TEST_F(ActionEditorWindowTest, TestNowMinimisesTheWindowAndReportsThatRecognitionIsMissing) {
+    start(ready_state()); // an Engine without a text recognizer, as on a system without one
+    UiDriver& ui = drive();
+    app_->open_editor(false, 0, new_action_state(NewActionRow::DetectText));
+    ui.until_idle();
+    EXPECT_TRUE(editor_item("Test now").disabled);
+    ui.click(editor_item("##find-text"));
+    ui.type("OK");
+    ui.until_idle();
+    ui.click(editor_item("Test now"));
+    EXPECT_EQ(app_->test_message, "Searching\xE2\x80\xA6");
+    bool minimised = false;
+    for (int i = 0; i < 300 && app_->text_test->busy.load(); ++i) {
+        minimised = minimised || IsIconic(host_.window());
+        ui.frame();
+        std::this_thread::sleep_for(10ms);
+    }
+    ui.until_idle();
+    EXPECT_TRUE(minimised);
+    EXPECT_FALSE(IsIconic(host_.window())) << "the window comes back";
+    ASSERT_TRUE(app_->test_message);
+    EXPECT_EQ(app_->test_message->rfind("\xE2\x9C\x96 Search failed: Windows text recognition is not available", 0), 0u)
+        << *app_->test_message;
+    EXPECT_TRUE(ui.has(*app_->test_message));
+    host_.close();
+}
+
 } // namespace
 } // namespace pentilay::testing
