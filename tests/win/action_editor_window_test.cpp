@@ -13,11 +13,13 @@
 #include "support/ready_state.h"
 #include "vision/picture_codec.h"
 #include "win/client_capture.h"
+#include "win/core_audio.h"
 #include "win/hook_thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <mutex>
 #include <cstring>
@@ -358,6 +360,92 @@ TEST_F(ActionEditorWindowTest, TestNowMinimisesTheWindowAndReportsThatRecognitio
     EXPECT_EQ(app_->test_message->rfind("\xE2\x9C\x96 Search failed: Windows text recognition is not available", 0), 0u)
         << *app_->test_message;
     EXPECT_TRUE(ui.has(*app_->test_message));
+    host_.close();
+}
+
+// Run by the sound end-to-end case, whose sound server plays its signal into the
+// microphone all along.
+class ActionEditorWindowSoundServer : public ActionEditorWindowTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("PENTILAY_TEST_SOUND_SERVER")) GTEST_SKIP() << "needs the sound server of its end-to-end case";
+        ActionEditorWindowTest::SetUp();
+    }
+    // The one item whose label starts with `prefix`, if the last frame drew it.
+    std::optional<UiItem> item_starting(std::string_view prefix) const {
+        for (const UiItem& item : ui_->all_items())
+            if (item.label.rfind(prefix, 0) == 0) return item;
+        return std::nullopt;
+    }
+    // Frames for `duration` of real time, the monitor's repaints among them.
+    void frames_for(std::chrono::milliseconds duration) {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < end) {
+            ui_->frame();
+            std::this_thread::sleep_for(15ms);
+        }
+    }
+
+    Win32AudioDevices devices_;
+};
+
+// Two seconds of the signal the sound server plays: each second 300 ms of 1 kHz, 200 ms
+// of silence, 150 ms of 2 kHz, then silence; 48 kHz, 16-bit mono.
+std::string signal_wav() {
+    constexpr std::uint32_t rate = 48000;
+    std::string samples;
+    for (std::uint32_t i = 0; i < 2 * rate; ++i) {
+        const double t = static_cast<double>(i % rate) / rate;
+        double v = 0;
+        if (t < 0.3) v = 0.5 * std::sin(2 * 3.14159265358979 * 1000 * t);
+        else if (t >= 0.5 && t < 0.65) v = 0.5 * std::sin(2 * 3.14159265358979 * 2000 * t);
+        const auto sample = static_cast<std::int16_t>(std::lround(v * 32767));
+        samples.append(reinterpret_cast<const char*>(&sample), 2);
+    }
+    const auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    return "RIFF" + u32(36 + static_cast<std::uint32_t>(samples.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+           u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<std::uint32_t>(samples.size())) +
+           samples;
+}
+
+TEST_F(ActionEditorWindowSoundServer, ASoundFromAFileIsShownAndAMacroWaitingForItFinishes) {
+    const fs::path file = data_.path() / "signal.wav";
+    write_bytes(file, signal_wav());
+    start(ready_state(), DetectionDevices{nullptr, &devices_});
+    UiDriver& ui = drive();
+    app_->open_editor(false, 0, new_action_state(NewActionRow::DetectSound));
+    ui.until_idle();
+    ui.click(editor_item("The microphone")); // Wine has no loopback of the computer's sound
+    ui.click(editor_item("A specific sound"));
+    frames_for(300ms);
+    // Wine's devices have no peak meter, without which the form's monitor cannot
+    // listen: the sound comes from a file here.
+    browse_and_answer(ui, editor_item("\xE2\x99\xAA  Choose a sound file\xE2\x80\xA6"), file.wstring(), IDOK);
+    ui.until_idle();
+    ASSERT_FALSE(app_->editor->error_line) << *app_->editor->error_line;
+    EXPECT_TRUE(item_starting("Recorded sound: "));
+    EXPECT_TRUE(item_starting("\xE2\x97\x8F  Record it again"));
+    ui.click(editor_item("Give up after"));
+    ui.until_idle();
+    ui.click(editor_item("Stop the macro")); // no sound in 5 s: the run fails
+    ui.until_idle();
+    // The whole form is taller than the 700-point window, whose bottom now hides the
+    // buttons; Enter applies as they do.
+    ui.press_key(VK_RETURN);
+    ui.until_idle();
+    ASSERT_FALSE(app_->editor) << app_->editor->error_line.value_or("");
+    ActionList macro = engine_->actions.with_locked([](const ActionList& actions) { return actions; });
+    ASSERT_EQ(macro.size(), 1u);
+    const auto& sound = std::get<Action::Sound>(macro[0].value);
+    EXPECT_EQ(sound.source, SoundSource::Microphone);
+    EXPECT_FALSE(sound.sample.empty());
+    EXPECT_EQ(sound.on_fail, OnFail::Stop);
+
+    engine_->playing = true;
+    const RunTicket ticket = engine_->announce_run("Playing\xE2\x80\xA6");
+    run_player(engine_, std::move(macro), PlaybackSettings{}, RunOrigin::KeyMacro, ticket);
+    EXPECT_EQ(engine_->status.get(), "Playback finished");
     host_.close();
 }
 
