@@ -295,7 +295,7 @@ PixelImage target_picture() {
     return picture;
 }
 
-TEST_F(ActionEditorWindowTest, AnImageWaitBuiltInTheWindowFindsThePictureOnTheScreenAndClicksIt) {
+TEST_F(ActionEditorWindowTest, AnImageWaitCapturedInTheWindowFindsThePictureOnTheScreenAndClicksIt) {
     const PixelImage picture = target_picture();
     const std::optional<std::vector<std::uint8_t>> png =
         picture_codec::encode_png_rgba(picture.width, picture.height, picture.pixels.data());
@@ -310,10 +310,27 @@ TEST_F(ActionEditorWindowTest, AnImageWaitBuiltInTheWindowFindsThePictureOnTheSc
     ui.click(editor_item("Paste"));
     ui.until_idle();
     EXPECT_TRUE(ui.has("The clipboard does not contain an image."));
-    put_on_clipboard(RegisterClipboardFormatW(L"PNG"), *png);
-    ui.click(editor_item("Paste"));
+    // "Capture an area": the window goes out of the way; the system's snipping tool,
+    // which Wine lacks, is stood in for by a thread that puts the picture on the
+    // clipboard once the window is minimised.
+    std::thread snipping_tool([&] {
+        for (int i = 0; i < 500 && !IsIconic(host_.window()); ++i) std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(300ms);
+        put_on_clipboard(RegisterClipboardFormatW(L"PNG"), *png);
+    });
+    ui.click(editor_item("Capture an area"));
+    ui.frame();
+    EXPECT_TRUE(ui.has("Select the area on the screen\xE2\x80\xA6"));
+    EXPECT_TRUE(editor_item("Capture an area").disabled);
+    for (int i = 0; i < 500 && app_->image_capture->busy.load(); ++i) {
+        ui.frame();
+        std::this_thread::sleep_for(10ms);
+    }
+    snipping_tool.join();
     ui.until_idle();
+    EXPECT_FALSE(IsIconic(host_.window())) << "the window comes back";
     EXPECT_TRUE(ui.has("60 \xC3\x97 40 px"));
+    EXPECT_FALSE(ui.has("Select the area on the screen\xE2\x80\xA6"));
     ui.click(editor_item("Apply"));
     ui.until_idle();
     ASSERT_FALSE(app_->editor);
