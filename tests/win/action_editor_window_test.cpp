@@ -171,8 +171,9 @@ TEST_F(ActionEditorWindowTest, TheKeyFormCapturesACombinationPressedThroughThePr
     host_.close();
 }
 
-// Each form as a new action opens it, with the window's primary button painted in the
-// accent; written as editor-<form>.png when PENTILAY_SCREENSHOTS names a folder.
+// Each form as a new action opens it, in the light and the dark theme, with the
+// window's primary button painted in the accent; written as editor-<form>.png and
+// editor-<form>-dark.png when PENTILAY_SCREENSHOTS names a folder.
 TEST_F(ActionEditorWindowTest, EachFormOpensInTheRealWindow) {
     struct Row {
         const char* name;
@@ -188,20 +189,30 @@ TEST_F(ActionEditorWindowTest, EachFormOpensInTheRealWindow) {
         {"image", NewActionRow::DetectImage, "Detect image"}, {"find-text", NewActionRow::DetectText, "Detect text"},
         {"sound", NewActionRow::DetectSound, "Detect sound"},
     };
-    start(ready_state());
-    UiDriver& ui = drive();
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        app_->open_editor(false, 0, new_action_state(row.row));
-        ui.until_idle();
-        EXPECT_TRUE(ui.has(row.title));
-        const UiItem apply = editor_item("Apply");
-        const float scale = host_.dpi_scale();
-        const PixelImage image = capture_client(platform_, host_.window());
-        EXPECT_EQ(pixel_at(image, ImVec2(apply.rect.Min.x + 4, apply.rect.GetCenter().y), scale), current_palette().accent);
-        write_screenshot(image, std::string("editor-") + row.name + ".png");
-        ui.click(editor_item("Cancel"));
-        EXPECT_FALSE(app_->editor);
+    struct Theme {
+        Rgb background;
+        const char* suffix;
+    };
+    for (const Theme theme : {Theme{{243, 244, 246}, ""}, Theme{{32, 33, 37}, "-dark"}}) {
+        SCOPED_TRACE(theme.suffix);
+        State state = ready_state();
+        state.settings.theme_bg = theme.background;
+        start(std::move(state));
+        UiDriver& ui = drive();
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            app_->open_editor(false, 0, new_action_state(row.row));
+            ui.until_idle();
+            EXPECT_TRUE(ui.has(row.title));
+            const UiItem apply = editor_item("Apply");
+            const float scale = host_.dpi_scale();
+            const PixelImage image = capture_client(platform_, host_.window());
+            EXPECT_EQ(pixel_at(image, ImVec2(apply.rect.Min.x + 4, apply.rect.GetCenter().y), scale),
+                      current_palette().accent);
+            write_screenshot(image, std::string("editor-") + row.name + theme.suffix + ".png");
+            ui.click(editor_item("Cancel"));
+            EXPECT_FALSE(app_->editor);
+        }
     }
     host_.close();
 }

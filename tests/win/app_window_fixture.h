@@ -63,6 +63,7 @@ protected:
     }
     // A UI driver on the window whose every frame is the App's (after start).
     UiDriver& drive() {
+        ui_.reset(); // a driver leaving takes its recorder off the window's context
         ui_ = std::make_unique<UiDriver>(std::make_unique<WindowHostSurface>(host_, frame_));
         return *ui_;
     }
