@@ -20,8 +20,7 @@ namespace pentilay {
 namespace {
 
 // The slot's texture: loaded once per picture text, kept for the rest of the run.
-const Thumbnail& thumbnail_of(std::string_view png, DetectionForms& forms) {
-    const std::uint64_t hash = picture_text_hash(png);
+const Thumbnail& thumbnail_of(std::string_view png, std::uint64_t hash, DetectionForms& forms) {
     if (const auto found = forms.thumbnails.find(hash); found != forms.thumbnails.end()) return found->second;
     Thumbnail thumbnail;
     if (std::optional<PixelImage> picture = decode_png_base64(png)) {
@@ -41,6 +40,20 @@ void draw_thumbnail_image(const Thumbnail& thumbnail, ImVec2 size, std::uint64_t
     if (ImGui::ItemAdd(ImRect(at, at + size), id) && thumbnail.texture)
         ImGui::GetWindowDrawList()->AddImage(thumbnail.texture, at, at + size);
     report_item(id, name);
+}
+
+// Nothing at all for a text that does not decode: only the buttons follow.
+void draw_thumbnail_and_caption(const PictureSlot& slot, DetectionForms& forms) {
+    const std::uint64_t hash = picture_text_hash(slot.png);
+    const Thumbnail& thumbnail = thumbnail_of(slot.png, hash, forms);
+    if (thumbnail.width == 0) return;
+    const float scale =
+        thumbnail_scale(ImGui::GetContentRegionAvail().x, slot.max_height, thumbnail.width, thumbnail.height);
+    const ImVec2 size(static_cast<float>(thumbnail.width) * scale, static_cast<float>(thumbnail.height) * scale);
+    draw_thumbnail_image(thumbnail, size, hash);
+    // Digits and a sign common to every language: not translated.
+    form_label(std::to_string(slot.w) + " \xC3\x97 " + std::to_string(slot.h) + " px",
+               TextFont{FontFamily::Proportional, 12}, current_palette().text_secondary);
 }
 
 void store_picture(const PictureSlot& slot, const PixelImage& picture) {
@@ -85,14 +98,8 @@ void draw_image_thumbnail(const PictureSlot& slot, DetectionForms& forms) {
     if (slot.png.empty()) {
         form_label(tr("No image: capture the area of the screen to look for."), TextFont{FontFamily::Proportional, 14},
                   p.text_secondary);
-    } else if (const Thumbnail& thumbnail = thumbnail_of(slot.png, forms); thumbnail.width != 0) {
-        const float scale =
-            thumbnail_scale(ImGui::GetContentRegionAvail().x, slot.max_height, thumbnail.width, thumbnail.height);
-        const ImVec2 size(static_cast<float>(thumbnail.width) * scale, static_cast<float>(thumbnail.height) * scale);
-        draw_thumbnail_image(thumbnail, size, picture_text_hash(slot.png));
-        // Digits and a sign common to every language: not translated.
-        form_label(std::to_string(slot.w) + " \xC3\x97 " + std::to_string(slot.h) + " px",
-                  TextFont{FontFamily::Proportional, 12}, p.text_secondary);
+    } else {
+        draw_thumbnail_and_caption(slot, forms);
     }
     const bool capturing = forms.image_capture->busy.load(std::memory_order_acquire);
     draw_image_acquire_buttons(capturing, slot, forms);
