@@ -30,6 +30,7 @@
 #include <imgui_internal.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -98,6 +99,10 @@ bool draw_modal_window(const AppFrame& frame, const EditorWindow& window, Conten
     ImGui::PushID("modaldialog");
     modal_title_bar(bar, content);
     ImGui::PopID();
+    // A new window shows from its second frame, and its height follows its content one
+    // frame late: ask for those frames, which no input may bring.
+    const ImGuiWindow& shown = *ImGui::GetCurrentWindow();
+    if (shown.Hidden || std::abs(shown.DC.CursorMaxPos.y - shown.Pos.y - shown.Size.y) > 0.5f) request_frame_repaint();
     ImGui::End();
     ImGui::PopStyleVar(2);
     // The dimming layer lies right under the window, whatever was raised since.

@@ -8,6 +8,8 @@
 #include "lang/tr.h"
 #include "support/action_builders.h"
 
+#include <imgui_internal.h>
+
 #include <functional>
 
 namespace pentilay::testing {
@@ -346,6 +348,30 @@ TEST_F(EditorWindowTest, BrowseReplacesTheRunTargetAndKeepsItsArgumentsAndCancel
     EXPECT_EQ(std::get<Action>(app->editor->state), (Action{Action::Run{"C:/Tools/new tool.exe", "--quiet"}}));
     apply();
     EXPECT_EQ(actions(), (ActionList{Action{Action::Run{"C:/Tools/new tool.exe", "--quiet"}}}));
+}
+
+// The window draws on input and on repaint requests only: an editor that a click opened
+// asks for the frames that show it (a new window shows from its second frame) and that
+// fit its height to its content.
+TEST_F(EditorWindowTest, AnOpenedEditorAsksForTheFramesThatShowItAtItsHeight) {
+    start_with_two_rows();
+    ui->until_idle();
+    for (const NewActionRow row : {NewActionRow::Wait, NewActionRow::KeyPress, NewActionRow::Click}) {
+        SCOPED_TRACE(static_cast<int>(row));
+        app->open_editor(false, 0, new_action_state(row));
+        ui->frame(); // the frame of the click that opened it
+        for (int i = 0; i < 10 && ui->scheduler().frame_due(); ++i) ui->frame();
+        EXPECT_FALSE(ui->scheduler().frame_due()) << "it settles";
+        ImGui::SetCurrentContext(&ui->context());
+        const ImGuiWindow* window = ImGui::FindWindowByName("modal-topdialog");
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->Hidden);
+        const ImVec2 settled = window->Size;
+        ui->frames(3);
+        EXPECT_EQ(window->Size.y, settled.y) << "already at its content's height";
+        ui->click(editor_item("Cancel"));
+        ui->until_idle();
+    }
 }
 
 } // namespace

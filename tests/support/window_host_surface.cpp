@@ -72,8 +72,7 @@ bool WindowHostSurface::input_pending() const {
 }
 
 void WindowHostSurface::draw_frame(const std::function<void()>& frame, Duration) {
-    const WindowHost::FrameFunction host_frame = [&](FrameContext& context) {
-        if (host_frame_) host_frame_(context);
+    const WindowHost::FrameFunction host_frame = [&frame](FrameContext&) {
         if (frame) frame();
     };
     host_.scheduler()->request_repaint();

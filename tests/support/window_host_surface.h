@@ -8,17 +8,11 @@
 #include "support/ui_driver.h"
 #include "win/window_host.h"
 
-#include <utility>
-
 namespace pentilay::testing {
 
 class WindowHostSurface final : public UiSurface {
 public:
     explicit WindowHostSurface(WindowHost& host) : host_(host) {}
-    // Each frame runs `host_frame` (the App's frame, app_frame) with the host's frame
-    // context, then the driver's own frame function.
-    WindowHostSurface(WindowHost& host, WindowHost::FrameFunction host_frame)
-        : host_(host), host_frame_(std::move(host_frame)) {}
 
     ImGuiContext& context() override { return *host_.gui_context(); }
     void set_pointer(ImVec2 position) override;
@@ -31,7 +25,6 @@ public:
 
 private:
     WindowHost& host_;
-    WindowHost::FrameFunction host_frame_;
     POINT pointer_{0, 0}; // in the client area's pixels
 };
 

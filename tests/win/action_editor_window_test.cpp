@@ -39,7 +39,7 @@ protected:
         numpad_shown.store(false);
         AppWindowTest::TearDown();
     }
-    UiItem editor_item(std::string_view label) const { return ui_->item("modal-topdialog", label); }
+    UiItem editor_item(std::string_view label) { return driver().item("modal-topdialog", label); }
 };
 
 // Clicks "Browse…" while another thread answers the dialog as a user would: the file's
@@ -65,7 +65,7 @@ TEST_F(ActionEditorWindowTest, BrowseReplacesTheRunPathAndKeepsItsArgumentsAndCa
     State state = ready_state();
     state.actions = {Action{Action::Run{"old.exe", "--quiet"}}};
     start(std::move(state));
-    UiDriver& ui = drive();
+    UiDriver& ui = driver();
     app_->edit_action(0);
     ui.until_idle();
 
@@ -139,7 +139,7 @@ TEST_F(ActionEditorWindowTest, TheKeyFormCapturesACombinationPressedThroughThePr
     start(ready_state());
     ASSERT_TRUE(hook_engine().fill(engine_));
     ASSERT_TRUE(start_hook_thread());
-    UiDriver& ui = drive();
+    UiDriver& ui = driver();
     app_->open_editor(false, 0, new_action_state(NewActionRow::KeyPress));
     ui.until_idle();
 
@@ -198,7 +198,7 @@ TEST_F(ActionEditorWindowTest, EachFormOpensInTheRealWindow) {
         State state = ready_state();
         state.settings.theme_bg = theme.background;
         start(std::move(state));
-        UiDriver& ui = drive();
+        UiDriver& ui = driver();
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
             app_->open_editor(false, 0, new_action_state(row.row));

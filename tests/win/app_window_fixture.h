@@ -1,10 +1,15 @@
 #pragma once
-// The App in the real window host, as start-up builds it: an Engine on the Win32
-// platform, Win32AppServices, the window's GUI context and repaints, in a data folder
-// of its own. `draw()` turns the host's loop until a frame is drawn; `drive()` gives a
-// UI driver whose frames are the App's.
+// The App in the real window host with the program's own services (Win32AppServices),
+// after what start-up does: a data folder of the test's own, the Engine, the window
+// handle and the GUI context stored in it.
+//
+//   start(state);                   the Engine from a state, then App::create
+//   draw();                         one turn of the host's loop that draws a frame
+//   driver();                       the UI driver on the window: input posted as
+//                                   Windows sends it, App::update as its frame
 
 #include "app/app.h"
+#include "app/fonts.h"
 #include "engine/engine.h"
 #include "lang/languages.h"
 #include "model/temp_folder.h"
@@ -13,13 +18,17 @@
 #include "support/window_host_surface.h"
 #include "win/win32_app_services.h"
 #include "win/win32_platform.h"
+#include "win/window_host.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace pentilay::testing {
 
@@ -49,22 +58,30 @@ protected:
         context.services = &*services_;
         context.gui = host_.gui_context();
         context.repaint = gui;
+        // The program's one window keeps the process's list of loaded fonts; each test
+        // window is a context of its own, whose fonts follow a list of its own.
+        context.load_fonts = [this](ImGuiContext* gui_context, std::string_view code, bool all_cjk) {
+            if (update_font_codes(font_codes_, code, all_cjk)) install_fonts(gui_context, font_codes_);
+        };
         app_ = App::create(std::move(context));
         frame_ = app_frame(app_);
     }
     // Turns of the host's loop until one draws a frame (at most about a second).
     bool draw() {
+        using namespace std::chrono_literals;
         host_.scheduler()->request_repaint();
         for (int attempt = 0; attempt < 500; ++attempt) {
             if (host_.run_once(frame_)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(2ms);
         }
         return false;
     }
-    // A UI driver on the window whose every frame is the App's (after start).
-    UiDriver& drive() {
-        ui_.reset(); // a driver leaving takes its recorder off the window's context
-        ui_ = std::make_unique<UiDriver>(std::make_unique<WindowHostSurface>(host_, frame_));
+    // The UI driver on the window, whose frames are the App's; made on first use.
+    UiDriver& driver() {
+        if (!ui_) {
+            ui_ = std::make_unique<UiDriver>(std::make_unique<WindowHostSurface>(host_),
+                                             [this] { app_->update({frame_number_++, false}); });
+        }
         return *ui_;
     }
 
@@ -76,7 +93,11 @@ protected:
     std::optional<Win32AppServices> services_;
     std::shared_ptr<App> app_;
     WindowHost::FrameFunction frame_;
+
+private:
     std::unique_ptr<UiDriver> ui_;
+    std::vector<std::string> font_codes_;
+    std::uint64_t frame_number_ = 1'000'000; // after any frame drawn through draw()
 };
 
 } // namespace pentilay::testing

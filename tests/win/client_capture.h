@@ -1,7 +1,7 @@
 #pragma once
 // The window's client area as it is on the screen, for tests that check what the
 // window host really rendered, reading it at a place given in points, and writing it
-// as a PNG for people to look at (scripts/screenshots.sh).
+// out for people to look at.
 
 #include "app/color.h"
 #include "app/display_scale.h"
@@ -58,7 +58,8 @@ inline Color pixel_at(const PixelImage& image, ImVec2 point, float dpi_scale) {
     return pixel(image, static_cast<int>(std::floor(point.x * dpi_scale)), static_cast<int>(std::floor(point.y * dpi_scale)));
 }
 
-// Written as `name` into the folder PENTILAY_SCREENSHOTS names; nothing without it.
+// When PENTILAY_SCREENSHOTS names a folder, `image` as the PNG `name` there
+// (scripts/screenshots.sh); otherwise nothing.
 inline void write_screenshot(const PixelImage& image, const std::string& name) {
     const char* folder = std::getenv("PENTILAY_SCREENSHOTS");
     if (!folder || !*folder) return;

@@ -13,7 +13,6 @@
 #include "vision/stored_picture.h"
 #include "support/ui_driver.h"
 #include "support/window_host_surface.h"
-#include "vision/picture_codec.h"
 #include "win/client_capture.h"
 #include "win/win32_platform.h"
 #include "win/window_host.h"
@@ -21,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
 
 namespace pentilay {
 namespace {

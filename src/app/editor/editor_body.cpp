@@ -21,7 +21,7 @@ namespace pentilay {
 namespace {
 
 // The primary button is wider than the dialog buttons' 88.
-constexpr float primary_button_minimum = 100;
+const ImVec2 primary_button_minimum{100, 30};
 
 // The capture shortcut is slot 3 of a shortcut assignment.
 constexpr std::size_t capture_shortcut_slot = 3;
@@ -98,7 +98,7 @@ EditorBodyRequests draw_action_body(App& app, ActionEditor& editor, Action& acti
     EditorBodyRequests requests;
     switch (action.kind()) {
     case ActionKind::Scroll:
-        framed_panel(unlimited_width, [&] { draw_wheel_editor(std::get<Action::Scroll>(action.value).amount); });
+        form_panel(unlimited_width, [&] { draw_wheel_editor(std::get<Action::Scroll>(action.value).amount); });
         break;
     case ActionKind::Key: draw_key_body(app, editor, std::get<Action::Key>(action.value)); break;
     case ActionKind::Text: draw_text_body(std::get<Action::Text>(action.value)); break;
@@ -118,7 +118,7 @@ EditorBodyRequests draw_action_body(App& app, ActionEditor& editor, Action& acti
         break;
     }
     case ActionKind::LoopStart:
-        framed_panel(unlimited_width, [&] { draw_loop_editor(std::get<Action::LoopStart>(action.value).count); });
+        form_panel(unlimited_width, [&] { draw_loop_editor(std::get<Action::LoopStart>(action.value).count); });
         hint_label(tr("The actions between this block and its End line are played this number of times in total "
                       "(1 = no repeat)."));
         break;
@@ -173,17 +173,12 @@ EditorBodyRequests draw_action_editor(App& app, ActionEditor& editor) {
 
 void draw_editor_buttons(EditorResult& result, std::string_view primary) {
     const std::string_view cancel = tr("Cancel");
-    const ImVec2 row = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
-    const ImVec2 cancel_size = widget_support::dialog_button_size(cancel);
-    const ImVec2 primary_size = widget_support::dialog_button_size(primary, primary_button_minimum);
-    const float top = row.y + (32 - cancel_size.y) / 2;
-    ImGui::SetCursorScreenPos(ImVec2(row.x + width - cancel_size.x, top));
+    ButtonRow row;
+    row.place(cancel);
     if (dialog_button(cancel).clicked) result = EditorResult::Cancel;
-    ImGui::SetCursorScreenPos(ImVec2(row.x + width - cancel_size.x - ImGui::GetStyle().ItemSpacing.x - primary_size.x, top));
+    row.place(primary, primary_button_minimum);
     if (dialog_button(primary, DialogButtonKind::Primary, primary_button_minimum).clicked) result = EditorResult::Apply;
-    ImGui::SetCursorScreenPos(row);
-    ImGui::Dummy(ImVec2(width, 32));
+    row.end();
 }
 
 EditorBodyRequests draw_action_editor_window(App& app, float width, bool use_scroll_area, float max_height,

@@ -26,18 +26,10 @@ void label_item(std::string_view text, TextFont font, Color colour, ImVec2 size,
     report_item(id, text);
 }
 
-// A framed panel being drawn: its background goes into the channel under its content
-// once the content's height is known. Panels may nest, each with its own splitter.
-struct OpenPanel {
-    ImVec2 origin;
-    float width = 0;
-    ImDrawListSplitter splitter;
-    std::optional<NarrowedWidth> inside;
-};
-
-std::vector<std::unique_ptr<OpenPanel>>& open_panels() {
-    thread_local std::vector<std::unique_ptr<OpenPanel>> panels;
-    return panels;
+// The inside of each open form panel, as the available width.
+std::vector<std::unique_ptr<NarrowedWidth>>& panel_insides() {
+    thread_local std::vector<std::unique_ptr<NarrowedWidth>> insides;
+    return insides;
 }
 
 constexpr float field_height = 28;
@@ -127,38 +119,17 @@ bool text_area(const char* id, std::string& text, int rows) {
     return ImGui::InputTextMultiline(id, &text, size);
 }
 
-void begin_framed_panel(float width) {
-    // A group, so that the panel takes its place in the line as one item (SameLine).
+void begin_form_panel(float width) {
+    const float outer = std::isfinite(width) ? width : ImGui::GetContentRegionAvail().x;
+    // A group, so that panels side by side (SameLine) end their line below the tallest.
     ImGui::BeginGroup();
-    auto panel = std::make_unique<OpenPanel>();
-    panel->origin = ImGui::GetCursorScreenPos();
-    panel->width = std::isfinite(width) ? width : ImGui::GetContentRegionAvail().x;
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    panel->splitter.Split(&painter, 2);
-    panel->splitter.SetCurrentChannel(&painter, 1);
-    ImGui::SetCursorScreenPos(panel->origin + ImVec2(10, 10));
-    panel->inside.emplace(panel->width - 20);
-    begin_content_frame(panel->width);
-    open_panels().push_back(std::move(panel));
+    begin_framed_panel(outer);
+    panel_insides().push_back(std::make_unique<NarrowedWidth>(outer - 20));
 }
 
-void end_framed_panel() {
-    end_content_frame();
-    std::unique_ptr<OpenPanel> panel = std::move(open_panels().back());
-    open_panels().pop_back();
-    panel->inside.reset();
-    const ImVec2 content_end = ImGui::GetItemRectMax();
-    const ImRect rect(panel->origin, ImVec2(std::max(panel->origin.x + panel->width, content_end.x + 10), content_end.y + 10));
-
-    const ThemePalette p = current_palette();
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    panel->splitter.SetCurrentChannel(&painter, 0);
-    painter.AddRectFilled(rect.Min, rect.Max, p.surface.packed(), 5);
-    painter.AddRect(rect.Min + ImVec2(0.5f, 0.5f), rect.Max - ImVec2(0.5f, 0.5f), p.border.packed(), 5, 0, 1);
-    panel->splitter.Merge(&painter);
-
-    ImGui::SetCursorScreenPos(panel->origin);
-    ImGui::Dummy(rect.GetSize());
+void end_form_panel() {
+    panel_insides().pop_back();
+    end_framed_panel();
     ImGui::EndGroup();
 }
 

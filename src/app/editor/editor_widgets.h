@@ -8,6 +8,7 @@
 // identifier ("##x").
 
 #include "app/color.h"
+#include "app/dialogs/dialog_parts.h"
 #include "app/ui_text.h"
 #include "app/widgets.h"
 
@@ -21,7 +22,7 @@
 
 namespace pentilay {
 
-inline constexpr float unlimited_width = std::numeric_limits<float>::infinity();
+inline constexpr float unlimited_width = no_width;
 
 // While it lives, the items drawn see `width` from the cursor's x as the available
 // width (a dialog's content, a framed panel's inside).
@@ -62,15 +63,15 @@ bool text_field(const char* id, std::string& text, float width, std::string_view
 // A multi-line text field over the available width, `rows` lines high.
 bool text_area(const char* id, std::string& text, int rows);
 
-// A panel filled with the palette's surface, outlined 1 point in its border colour,
-// corner radius 5 and an inner margin of 10, `width` wide (not finite: the available
-// width), holding `content` laid out by content_frame.
-void begin_framed_panel(float width);
-void end_framed_panel();
-template <typename Content> void framed_panel(float width, Content&& content) {
-    begin_framed_panel(width);
+// The dialogs' framed panel (dialog_parts.h), `width` wide (not finite: the available
+// width), whose content also sees the panel's inside as its available width, so that
+// full-width fields and the keyboard end at the panel's inner edge.
+void begin_form_panel(float width);
+void end_form_panel();
+template <typename Content> void form_panel(float width, Content&& content) {
+    begin_form_panel(width);
     content();
-    end_framed_panel();
+    end_form_panel();
 }
 
 } // namespace pentilay

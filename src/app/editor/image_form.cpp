@@ -89,7 +89,7 @@ void draw_other_images(Action::Image& image, DetectionForms& forms) {
     for (std::size_t position = 0; position < image.others.size(); ++position) {
         ImGui::PushID("other-img");
         ImGui::PushID(static_cast<int>(position));
-        framed_panel(unlimited_width, [&] {
+        form_panel(unlimited_width, [&] {
             if (draw_other_image_row(image.others[position], position, forms)) remove = position;
         });
         ImGui::PopID();
@@ -104,14 +104,14 @@ void draw_other_images(Action::Image& image, DetectionForms& forms) {
 } // namespace
 
 void draw_image_form(Action::Image& image, DetectionForms& forms) {
-    framed_panel(unlimited_width, [&] { draw_image_slot(image, forms); });
+    form_panel(unlimited_width, [&] { draw_image_slot(image, forms); });
     vertical_gap(6);
     draw_similarity_slider(image.threshold);
     draw_search_options(SearchOptions{image.timeout_ms, image.on_found, image.on_fail, image.offset, &image.random,
                                       default_random_spread(image.w, image.h), FoundTable::Image, false});
     vertical_gap(10);
     if (!more_options_toggle(image)) return;
-    framed_panel(unlimited_width, [&] { draw_image_more_options(image); });
+    form_panel(unlimited_width, [&] { draw_image_more_options(image); });
     draw_other_images(image, forms);
 }
 

@@ -109,7 +109,7 @@ KeyFormClicks draw_key_form(const Platform& platform, Action::Key& key, bool key
     if (const std::optional<ClickedCap> clicked = draw_on_screen_keyboard(platform, keyboard))
         click_key_cap(key.keys, clicked->key);
     vertical_gap(8);
-    framed_panel(unlimited_width, [&] { draw_key_mode_choice(key.mode, key.hold_ms); });
+    form_panel(unlimited_width, [&] { draw_key_mode_choice(key.mode, key.hold_ms); });
     return clicks;
 }
 

@@ -40,7 +40,7 @@ void draw_button_row(std::string_view label, std::array<bool, 3>& flags) {
     ImGui::BeginGroup();
     form_label(label, {FontFamily::Bold, 14});
     vertical_gap(2);
-    framed_panel(150, [&] { draw_button_checkboxes(flags); });
+    form_panel(150, [&] { draw_button_checkboxes(flags); });
     ImGui::EndGroup();
 }
 
@@ -115,10 +115,10 @@ MoveFormClicks draw_position_capture(const PositionCaptureView& capture) {
 }
 
 MoveFormClicks draw_move_editor(MoveEditor& fields, const PositionCaptureView& capture) {
-    framed_panel(270, [&] { draw_move_mode(fields, capture.following); });
+    form_panel(270, [&] { draw_move_mode(fields, capture.following); });
     ImGui::SameLine(0, 10);
     MoveFormClicks clicks;
-    framed_panel(160, [&] { clicks = draw_position_capture(capture); });
+    form_panel(160, [&] { clicks = draw_position_capture(capture); });
     return clicks;
 }
 

@@ -222,9 +222,9 @@ void draw_fingerprint_picture(std::span<const SoundFrame> frames) {
 }
 
 void draw_sound_form(Action::Sound& sound, DetectionForms& forms) {
-    framed_panel(unlimited_width, [&] { draw_sound_source_choice(sound.source); });
+    form_panel(unlimited_width, [&] { draw_sound_source_choice(sound.source); });
     vertical_gap(4);
-    framed_panel(unlimited_width, [&] { draw_sound_trigger_choice(sound.specific); });
+    form_panel(unlimited_width, [&] { draw_sound_trigger_choice(sound.specific); });
 
     keep_sound_monitor(forms.sound_monitor, sound.source, forms.tasks);
     SoundMonitorLink& link = *forms.sound_monitor;
