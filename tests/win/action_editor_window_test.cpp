@@ -312,7 +312,7 @@ TEST_F(ActionEditorWindowTest, AnImageWaitCapturedInTheWindowFindsThePictureOnTh
         picture_codec::encode_png_rgba(picture.width, picture.height, picture.pixels.data());
     ASSERT_TRUE(png);
     start(ready_state());
-    UiDriver& ui = drive();
+    UiDriver& ui = driver();
     app_->open_editor(false, 0, new_action_state(NewActionRow::DetectImage));
     ui.until_idle();
 
@@ -366,7 +366,7 @@ TEST_F(ActionEditorWindowTest, AnImageWaitCapturedInTheWindowFindsThePictureOnTh
 
 TEST_F(ActionEditorWindowTest, TestNowMinimisesTheWindowAndReportsThatRecognitionIsMissing) {
     start(ready_state()); // an Engine without a text recognizer, as on a system without one
-    UiDriver& ui = drive();
+    UiDriver& ui = driver();
     app_->open_editor(false, 0, new_action_state(NewActionRow::DetectText));
     ui.until_idle();
     EXPECT_TRUE(editor_item("Test now").disabled);
@@ -400,8 +400,8 @@ protected:
         ActionEditorWindowTest::SetUp();
     }
     // The one item whose label starts with `prefix`, if the last frame drew it.
-    std::optional<UiItem> item_starting(std::string_view prefix) const {
-        for (const UiItem& item : ui_->all_items())
+    std::optional<UiItem> item_starting(std::string_view prefix) {
+        for (const UiItem& item : driver().all_items())
             if (item.label.rfind(prefix, 0) == 0) return item;
         return std::nullopt;
     }
@@ -409,7 +409,7 @@ protected:
     void frames_for(std::chrono::milliseconds duration) {
         const auto end = std::chrono::steady_clock::now() + duration;
         while (std::chrono::steady_clock::now() < end) {
-            ui_->frame();
+            driver().frame();
             std::this_thread::sleep_for(15ms);
         }
     }
@@ -441,7 +441,7 @@ TEST_F(ActionEditorWindowSoundServer, ASoundFromAFileIsShownAndAMacroWaitingForI
     const fs::path file = data_.path() / "signal.wav";
     write_bytes(file, signal_wav());
     start(ready_state(), DetectionDevices{nullptr, &devices_});
-    UiDriver& ui = drive();
+    UiDriver& ui = driver();
     app_->open_editor(false, 0, new_action_state(NewActionRow::DetectSound));
     ui.until_idle();
     ui.click(editor_item("The microphone")); // Wine has no loopback of the computer's sound
