@@ -129,23 +129,11 @@ void feed_point(Engine& engine, MoveEditor& move) {
     request_frame_repaint_after(capture_repaint_delay);
 }
 
-// The screen-area capture's picture goes where the capture was started for.
-void store_captured_picture(ActionEditor& editor, std::optional<std::size_t> capture_target, PixelImage picture) {
-    const PictureTarget target = captured_picture_target(editor.state, capture_target);
-    if (target.kind == PictureTarget::Kind::Drop) return;
-    auto& image = std::get<Action::Image>(std::get<Action>(editor.state).value);
-    if (target.kind == PictureTarget::Kind::Main) {
-        encode_png_base64(image.png, image.w, image.h, picture.width, picture.height, std::move(picture.pixels));
-    } else {
-        OtherImage& other = image.others[target.other];
-        encode_png_base64(other.png, other.w, other.h, picture.width, picture.height, std::move(picture.pixels));
-    }
-}
-
 } // namespace
 
 void App::open_editor(bool is_edit, std::size_t index, EditorState state) {
     test_message.reset();
+    orphan_capture(capture_orphaned, *image_capture); // a picture for the last editor is not this one's
     const Hotkey capture = engine->hotkeys.get().capture;
     const bool follow = editor_follows_mouse(is_edit, state, capture);
     engine->follow_mouse.exchange(follow);
@@ -158,6 +146,7 @@ void App::open_editor(bool is_edit, std::size_t index, EditorState state) {
 void App::close_editor(bool stop_key_capture) {
     if (stop_key_capture) engine->abandon_key_capture();
     sound_monitor.reset(); // its thread stops at its next turn
+    orphan_capture(capture_orphaned, *image_capture);
     if (std::exchange(assigning_shortcut, std::nullopt)) engine->abandon_key_capture();
     engine->point_capture_armed.exchange(false);
     engine->follow_mouse.exchange(false);
@@ -166,6 +155,7 @@ void App::close_editor(bool stop_key_capture) {
 void App::show_action_editor(AppFrame& frame) {
     if (!editor) {
         engine->point_capture_armed.exchange(false);
+        store_captured_picture(nullptr, capture_target, capture_orphaned, *image_capture);
         return;
     }
     // Before anything draws: Enter pressed in a field that had the focus is the field's.
@@ -183,8 +173,7 @@ void App::show_action_editor(AppFrame& frame) {
         receive_captured_keys(current, std::move(taken.keys), taken.capturing);
         request_frame_repaint_after(60ms);
     }
-    if (std::optional<PixelImage> picture = image_capture->take_picture())
-        store_captured_picture(current, capture_target, std::move(*picture));
+    store_captured_picture(&current.state, capture_target, capture_orphaned, *image_capture);
 
     const EditorWindow window{editor_title(current.state), editor_icon(current.state),
                               editor_window_width(editor_preferred_width(current.state, numpad_shown.load()),

@@ -3,6 +3,9 @@
 // low-level hook, and the editor's screens written for people to look at.
 
 #include "app/editor_state.h"
+#include "app/picture_thumbnail.h"
+#include "clipboard_fill.h"
+#include "player/player.h"
 #include "app/numpad_state.h"
 #include "app_window_fixture.h"
 #include "hook/input_hooks.h"
@@ -10,11 +13,15 @@
 #include "support/ready_state.h"
 #include "vision/picture_codec.h"
 #include "win/client_capture.h"
+#include "win/core_audio.h"
 #include "win/hook_thread.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <chrono>
+#include <mutex>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -179,6 +186,8 @@ TEST_F(ActionEditorWindowTest, EachFormOpensInTheRealWindow) {
         {"key", NewActionRow::KeyPress, "Key press"},       {"wait", NewActionRow::Wait, "Wait"},
         {"repeat", NewActionRow::Repeat, "Repeat"},         {"run", NewActionRow::RunProgram, "Run a program"},
         {"note", NewActionRow::Note, "Note"},
+        {"image", NewActionRow::DetectImage, "Detect image"}, {"find-text", NewActionRow::DetectText, "Detect text"},
+        {"sound", NewActionRow::DetectSound, "Detect sound"},
     };
     struct Theme {
         Rgb background;
@@ -205,6 +214,266 @@ TEST_F(ActionEditorWindowTest, EachFormOpensInTheRealWindow) {
             EXPECT_FALSE(app_->editor);
         }
     }
+    host_.close();
+}
+
+// A window of its own thread that shows `picture` 1:1 at a place on the screen and
+// notes where it is clicked.
+class PictureWindow {
+public:
+    PictureWindow(const PixelImage& picture, POINT at) : picture_(picture) {
+        thread_ = std::thread([this, at] { run(at); });
+        while (!ready_.load()) std::this_thread::sleep_for(5ms);
+    }
+    ~PictureWindow() {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+    std::optional<POINT> click() {
+        std::lock_guard lock(mutex_);
+        return click_;
+    }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+        auto* self = reinterpret_cast<PictureWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            const HDC dc = BeginPaint(window, &paint);
+            self->paint(dc);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_LBUTTONDOWN: {
+            std::lock_guard lock(self->mutex_);
+            self->click_ = POINT{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+            return 0;
+        }
+        case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window, message, w, l);
+        }
+    }
+    void paint(HDC dc) const {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = static_cast<LONG>(picture_.width);
+        info.bmiHeader.biHeight = -static_cast<LONG>(picture_.height);
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        std::vector<std::uint8_t> bgra = picture_.pixels;
+        for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+        SetDIBitsToDevice(dc, 0, 0, picture_.width, picture_.height, 0, 0, 0, picture_.height, bgra.data(), &info,
+                          DIB_RGB_COLORS);
+    }
+    void run(POINT at) {
+        WNDCLASSW type{};
+        type.lpfnWndProc = procedure;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = L"PentilayPictureWindow";
+        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        RegisterClassW(&type);
+        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, type.lpszClassName, L"Pentilay picture", WS_POPUP,
+                                  at.x, at.y, static_cast<int>(picture_.width), static_cast<int>(picture_.height),
+                                  nullptr, nullptr, type.hInstance, nullptr);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
+        UpdateWindow(window_);
+        ready_.store(true);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    }
+
+    PixelImage picture_;
+    std::thread thread_;
+    std::atomic<bool> ready_{false};
+    HWND window_ = nullptr;
+    std::mutex mutex_;
+    std::optional<POINT> click_;
+};
+
+// Squares of colours no desktop shows, so that the picture is found in one place only.
+PixelImage target_picture() {
+    PixelImage picture{60, 40, std::vector<std::uint8_t>(60 * 40 * 4, 255)};
+    for (std::uint32_t y = 0; y < 40; ++y)
+        for (std::uint32_t x = 0; x < 60; ++x) {
+            std::uint8_t* pixel = &picture.pixels[(y * 60 + x) * 4];
+            pixel[0] = static_cast<std::uint8_t>(((x / 6 + y / 5) % 2) ? 230 : 20);
+            pixel[1] = static_cast<std::uint8_t>(x * 4);
+            pixel[2] = static_cast<std::uint8_t>(y * 6);
+        }
+    return picture;
+}
+
+TEST_F(ActionEditorWindowTest, AnImageWaitCapturedInTheWindowFindsThePictureOnTheScreenAndClicksIt) {
+    const PixelImage picture = target_picture();
+    const std::optional<std::vector<std::uint8_t>> png =
+        picture_codec::encode_png_rgba(picture.width, picture.height, picture.pixels.data());
+    ASSERT_TRUE(png);
+    start(ready_state());
+    UiDriver& ui = driver();
+    app_->open_editor(false, 0, new_action_state(NewActionRow::DetectImage));
+    ui.until_idle();
+
+    // "Paste" with text on the clipboard keeps the slot empty and says why.
+    put_text_on_clipboard("not a picture");
+    ui.click(editor_item("Paste"));
+    ui.until_idle();
+    EXPECT_TRUE(ui.has("The clipboard does not contain an image."));
+    // "Capture an area": the window goes out of the way; the system's snipping tool,
+    // which Wine lacks, is stood in for by a thread that puts the picture on the
+    // clipboard once the window is minimised.
+    std::thread snipping_tool([&] {
+        for (int i = 0; i < 500 && !IsIconic(host_.window()); ++i) std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(300ms);
+        put_on_clipboard(RegisterClipboardFormatW(L"PNG"), *png);
+    });
+    ui.click(editor_item("Capture an area"));
+    ui.frame();
+    EXPECT_TRUE(ui.has("Select the area on the screen\xE2\x80\xA6"));
+    EXPECT_TRUE(editor_item("Capture an area").disabled);
+    for (int i = 0; i < 500 && app_->image_capture->busy.load(); ++i) {
+        ui.frame();
+        std::this_thread::sleep_for(10ms);
+    }
+    snipping_tool.join();
+    ui.until_idle();
+    EXPECT_FALSE(IsIconic(host_.window())) << "the window comes back";
+    EXPECT_TRUE(ui.has("60 \xC3\x97 40 px"));
+    EXPECT_FALSE(ui.has("Select the area on the screen\xE2\x80\xA6"));
+    ui.click(editor_item("Apply"));
+    ui.until_idle();
+    ASSERT_FALSE(app_->editor);
+    ActionList macro = engine_->actions.with_locked([](const ActionList& actions) { return actions; });
+    ASSERT_EQ(macro.size(), 1u);
+    ASSERT_EQ(macro[0].kind(), ActionKind::Image);
+    EXPECT_EQ(std::get<Action::Image>(macro[0].value).on_found, OnFound::Click);
+    put_on_clipboard({});
+
+    PictureWindow shown(picture, POINT{700, 500});
+    engine_->playing = true;
+    const RunTicket ticket = engine_->announce_run("Playing\xE2\x80\xA6");
+    run_player(engine_, std::move(macro), PlaybackSettings{}, RunOrigin::KeyMacro, ticket);
+    EXPECT_EQ(engine_->status.get(), "Playback finished");
+    std::optional<POINT> clicked;
+    for (int i = 0; i < 200 && !(clicked = shown.click()); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(clicked) << "the picture window saw no click";
+    EXPECT_EQ(clicked->x, 30);
+    EXPECT_EQ(clicked->y, 20);
+    host_.close();
+}
+
+TEST_F(ActionEditorWindowTest, TestNowMinimisesTheWindowAndReportsThatRecognitionIsMissing) {
+    start(ready_state()); // an Engine without a text recognizer, as on a system without one
+    UiDriver& ui = driver();
+    app_->open_editor(false, 0, new_action_state(NewActionRow::DetectText));
+    ui.until_idle();
+    EXPECT_TRUE(editor_item("Test now").disabled);
+    ui.click(editor_item("##find-text"));
+    ui.type("OK");
+    ui.until_idle();
+    ui.click(editor_item("Test now"));
+    EXPECT_EQ(app_->test_message, "Searching\xE2\x80\xA6");
+    bool minimised = false;
+    for (int i = 0; i < 300 && app_->text_test->busy.load(); ++i) {
+        minimised = minimised || IsIconic(host_.window());
+        ui.frame();
+        std::this_thread::sleep_for(10ms);
+    }
+    ui.until_idle();
+    EXPECT_TRUE(minimised);
+    EXPECT_FALSE(IsIconic(host_.window())) << "the window comes back";
+    ASSERT_TRUE(app_->test_message);
+    EXPECT_EQ(app_->test_message->rfind("\xE2\x9C\x96 Search failed: Windows text recognition is not available", 0), 0u)
+        << *app_->test_message;
+    EXPECT_TRUE(ui.has(*app_->test_message));
+    host_.close();
+}
+
+// Run by the sound end-to-end case, whose sound server plays its signal into the
+// microphone all along.
+class ActionEditorWindowSoundServer : public ActionEditorWindowTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("PENTILAY_TEST_SOUND_SERVER")) GTEST_SKIP() << "needs the sound server of its end-to-end case";
+        ActionEditorWindowTest::SetUp();
+    }
+    // The one item whose label starts with `prefix`, if the last frame drew it.
+    std::optional<UiItem> item_starting(std::string_view prefix) {
+        for (const UiItem& item : driver().all_items())
+            if (item.label.rfind(prefix, 0) == 0) return item;
+        return std::nullopt;
+    }
+    // Frames for `duration` of real time, the monitor's repaints among them.
+    void frames_for(std::chrono::milliseconds duration) {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < end) {
+            driver().frame();
+            std::this_thread::sleep_for(15ms);
+        }
+    }
+
+    Win32AudioDevices devices_;
+};
+
+// Two seconds of the signal the sound server plays: each second 300 ms of 1 kHz, 200 ms
+// of silence, 150 ms of 2 kHz, then silence; 48 kHz, 16-bit mono.
+std::string signal_wav() {
+    constexpr std::uint32_t rate = 48000;
+    std::string samples;
+    for (std::uint32_t i = 0; i < 2 * rate; ++i) {
+        const double t = static_cast<double>(i % rate) / rate;
+        double v = 0;
+        if (t < 0.3) v = 0.5 * std::sin(2 * 3.14159265358979 * 1000 * t);
+        else if (t >= 0.5 && t < 0.65) v = 0.5 * std::sin(2 * 3.14159265358979 * 2000 * t);
+        const auto sample = static_cast<std::int16_t>(std::lround(v * 32767));
+        samples.append(reinterpret_cast<const char*>(&sample), 2);
+    }
+    const auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    return "RIFF" + u32(36 + static_cast<std::uint32_t>(samples.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+           u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<std::uint32_t>(samples.size())) +
+           samples;
+}
+
+TEST_F(ActionEditorWindowSoundServer, ASoundFromAFileIsShownAndAMacroWaitingForItFinishes) {
+    const fs::path file = data_.path() / "signal.wav";
+    write_bytes(file, signal_wav());
+    start(ready_state(), DetectionDevices{nullptr, &devices_});
+    UiDriver& ui = driver();
+    app_->open_editor(false, 0, new_action_state(NewActionRow::DetectSound));
+    ui.until_idle();
+    ui.click(editor_item("The microphone")); // Wine has no loopback of the computer's sound
+    ui.click(editor_item("A specific sound"));
+    frames_for(300ms);
+    // Wine's devices have no peak meter, without which the form's monitor cannot
+    // listen: the sound comes from a file here.
+    browse_and_answer(ui, editor_item("\xE2\x99\xAA  Choose a sound file\xE2\x80\xA6"), file.wstring(), IDOK);
+    ui.until_idle();
+    ASSERT_FALSE(app_->editor->error_line) << *app_->editor->error_line;
+    EXPECT_TRUE(item_starting("Recorded sound: "));
+    EXPECT_TRUE(item_starting("\xE2\x97\x8F  Record it again"));
+    ui.click(editor_item("Give up after"));
+    ui.until_idle();
+    ui.click(editor_item("Stop the macro")); // no sound in 5 s: the run fails
+    ui.until_idle();
+    // The whole form is taller than the 700-point window, whose bottom now hides the
+    // buttons; Enter applies as they do.
+    ui.press_key(VK_RETURN);
+    ui.until_idle();
+    ASSERT_FALSE(app_->editor) << app_->editor->error_line.value_or("");
+    ActionList macro = engine_->actions.with_locked([](const ActionList& actions) { return actions; });
+    ASSERT_EQ(macro.size(), 1u);
+    const auto& sound = std::get<Action::Sound>(macro[0].value);
+    EXPECT_EQ(sound.source, SoundSource::Microphone);
+    EXPECT_FALSE(sound.sample.empty());
+    EXPECT_EQ(sound.on_fail, OnFail::Stop);
+
+    engine_->playing = true;
+    const RunTicket ticket = engine_->announce_run("Playing\xE2\x80\xA6");
+    run_player(engine_, std::move(macro), PlaybackSettings{}, RunOrigin::KeyMacro, ticket);
+    EXPECT_EQ(engine_->status.get(), "Playback finished");
     host_.close();
 }
 

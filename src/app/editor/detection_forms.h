@@ -1,85 +1,118 @@
 #pragma once
-// The detection forms of the action editor: Image, FindText and Sound.
+// The action editor's detection forms: Image, FindText and Sound, and the pieces they
+// are built from. Each edits the editor's working copy of the action in place; nothing
+// is applied before the editor's Apply.
 //
-// The body draws each form's skeleton (draw_image_form, draw_find_text_form,
-// draw_sound_form): the order of its pieces and the space between them, the Image
-// form's more-options toggle, the FindText form's "Test now", the Sound form's monitor,
-// recording hand-over and fingerprint picture. The pieces below are the forms' own
-// controls; each one draws at the cursor and edits the fields it is given in place.
+//   draw_image_form                     image_form.cpp
+//     draw_image_slot ─────────────────> draw_image_thumbnail, draw_image_acquire_buttons
+//     draw_similarity_slider                                               (picture_slot.cpp)
+//     draw_search_options ─────────────> draw_found_options: draw_if_found, draw_if_not_found
+//     more options: draw_image_more_options, draw_other_image_row       (search_options.cpp)
+//   draw_find_text_form                 find_text_form.cpp: search options, "Test now"
+//   draw_sound_form                     sound_form.cpp: choices, recorder, spins, level bars
 //
-//   image_form.cpp       the Image skeleton: draw_image_slot, draw_similarity_slider,
-//                        draw_search_options, draw_image_more_options,
-//                        draw_other_image_row
-//   find_text_form.cpp   the FindText skeleton (draw_search_options with the text
-//                        table and the time limit) and "Test now"
-//   sound_form.cpp       the Sound skeleton: draw_sound_source_choice,
-//                        draw_sound_trigger_choice, draw_sound_recorder,
-//                        draw_match_level_spin, draw_level_spin, draw_level_bar,
-//                        timeout_row, draw_no_sound_choice
-//   detection_pieces.cpp stand-ins for all of the pieces, drawing nothing yet
+// All of it runs on the UI thread inside the editor's body (editor_body.cpp, which
+// builds the forms' context with App::detection_forms); no lock is held while a form
+// draws, so its buttons may open the system's dialogs at once. Labels, panels and gaps
+// are editor_widgets.h's.
 
+#include "app/detection_form_rules.h"
 #include "app/editor_state.h"
-#include "audio/sound_analyser.h"
+#include "app/picture_thumbnail.h"
+#include "app/tasks/editor_tasks.h"
+#include "app/tasks/screen_clip.h"
+#include "app/tasks/sound_monitor.h"
+#include "app/tasks/text_test.h"
 #include "model/action.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
-#include <vector>
+#include <string>
 
 namespace pentilay {
 
-class App;
+class AppServices;
 
-// --- The skeletons, drawn by the body --------------------------------------------------
+// What the forms reach besides the action: the window's seam, the background tasks'
+// services and slots, and the editor's error line. The window keeps all of it (App);
+// the references stay valid while the form draws.
+struct DetectionForms {
+    AppServices& services;
+    EditorTaskServices tasks;
+    ThumbnailCache& thumbnails;
+    std::shared_ptr<ImageCaptureSlot> image_capture;
+    // Which picture the running capture is for: none the main one, else the position
+    // of an additional image.
+    std::optional<std::size_t>& capture_target;
+    std::shared_ptr<TextTestSlot> text_test;
+    std::optional<std::string>& test_message;
+    std::optional<SoundMonitorLink>& sound_monitor;
+    std::optional<std::string>& error_line;
+};
 
-void draw_image_form(App& app, Action::Image& image);
-void draw_find_text_form(App& app, Action::FindText& find);
-void draw_sound_form(App& app, ActionEditor& editor, Action::Sound& sound);
+// --- The forms -----------------------------------------------------------------------------
+void draw_image_form(Action::Image& image, DetectionForms& forms);
+void draw_find_text_form(Action::FindText& find, DetectionForms& forms);
+void draw_sound_form(Action::Sound& sound, DetectionForms& forms);
 
-// The fingerprint picture of a recorded sound over the available width, 46 high.
-void draw_fingerprint_picture(std::span<const SoundFrame> frames);
+// --- Search options (search_options.cpp) ---------------------------------------------------
 
-// --- The pieces ------------------------------------------------------------------------
-
-// Which options "If found" offers (the Image, text and additional-image tables).
-enum class FoundOptions : std::uint8_t { Image, Text, OtherImage };
-
-// The picture of the Image action with its acquisition buttons (capture, paste, import).
-void draw_image_slot(App& app, Action::Image& image);
-// The similarity slider on `threshold`, its value text format_percent.
-void draw_similarity_slider(float& threshold);
-// What to do when found and when not, and where to click. `random` is none for the
-// FindText form; `time_limit_row` draws "Give up after" inside the options (FindText).
 struct SearchOptions {
     std::uint64_t& timeout_ms;
     OnFound& on_found;
     OnFail& on_fail;
     Point& offset;
-    bool* random = nullptr;
-    Point default_random_spread; // (max(1, w / 3), max(1, h / 3)) for an Image
-    FoundOptions table = FoundOptions::Image;
-    bool time_limit_row = false;
+    bool* random = nullptr; // none: the form has no "Random" (FindText)
+    Point default_spread;   // what "Random" starts from on an offset of (0, 0)
+    FoundTable table = FoundTable::Image;
+    bool with_time_limit = false; // "Give up after" above the choices (FindText)
 };
 void draw_search_options(const SearchOptions& options);
-// "Ignore colors" and "Give up after", in the more-options part.
-void draw_image_more_options(Action::Image& image);
-// One additional image (`position` from 0); answers whether its Remove was clicked.
-bool draw_other_image_row(App& app, OtherImage& other, std::size_t position);
 
-// "Give up after" on a time limit (0: never for a sound, one try for a search).
+// A check box with `label` on the limit (ticked: 5000 ms, cleared: 0) and, while
+// ticked, the limit's spin (100 ms to 1 h, arrows on the 500 ms grid).
 void timeout_row(std::uint64_t& timeout_ms, std::string_view label);
 
-void draw_sound_source_choice(SoundSource& source);
-void draw_sound_trigger_choice(bool& specific);
-// "Record" and "Stop": answers the frames of a recording the user stopped in this frame.
-std::optional<std::vector<SoundFrame>> draw_sound_recorder(App& app, Action::Sound& sound, bool recording);
-void draw_match_level_spin(float& match_level);
-void draw_level_spin(float& level);
-// The live bar over `value` (0 to 1), with its threshold line when given; a click on
-// the bar moves the line.
+// "Similarity" and a slider over 0.1 to 1, shown in whole percent.
+void draw_similarity_slider(float& threshold);
+
+// "Continue the macro", "Stop the macro" and, only while `then` is a Goto at the start
+// of the frame, "Go to action no." with its number: a Goto is kept, never created.
+void draw_then_choice(Then& then);
+
+// --- Picture slots (picture_slot.cpp) ------------------------------------------------------
+
+struct PictureSlot {
+    std::string& png;
+    std::uint32_t& w;
+    std::uint32_t& h;
+    float max_height = 140;
+    std::optional<std::size_t> target; // none: the action's own picture
+};
+// The thumbnail (or the no-picture line), its caption, the three acquisition buttons
+// and, while a capture for this slot runs, "Select the area on the screen…". The
+// thumbnail reports its texture's name (thumbnail_texture_name) as its label.
+void draw_image_thumbnail(const PictureSlot& slot, DetectionForms& forms);
+
+// Takes the captured picture out of the slot, once per frame, and stores it where the
+// capture was started for while the editor (`state`; none: no editor) still holds an
+// Image action with that target; anything else drops it. A capture `orphaned` by the
+// editor that started it (closed, or replaced by another) delivers to nobody: its
+// picture is dropped, and the mark goes once the capture has ended.
+void store_captured_picture(EditorState* state, std::optional<std::size_t> capture_target, bool& orphaned,
+                            ImageCaptureSlot& capture);
+// When an editor closes or another opens: a waiting picture is dropped, and a capture
+// still running is orphaned.
+void orphan_capture(bool& orphaned, ImageCaptureSlot& capture);
+
+// --- Sound (sound_form.cpp) ----------------------------------------------------------------
+
+// The live bar over the full width, 22 px high; with a threshold, a click moves it.
 void draw_level_bar(float value, float* threshold);
-void draw_no_sound_choice(OnFail& on_fail);
+// The fingerprint picture of a recorded sound over the available width, 46 high.
+void draw_fingerprint_picture(std::span<const SoundFrame> frames);
 
 } // namespace pentilay

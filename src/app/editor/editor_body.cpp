@@ -102,9 +102,21 @@ EditorBodyRequests draw_action_body(App& app, ActionEditor& editor, Action& acti
         break;
     case ActionKind::Key: draw_key_body(app, editor, std::get<Action::Key>(action.value)); break;
     case ActionKind::Text: draw_text_body(std::get<Action::Text>(action.value)); break;
-    case ActionKind::Image: draw_image_form(app, std::get<Action::Image>(action.value)); break;
-    case ActionKind::FindText: draw_find_text_form(app, std::get<Action::FindText>(action.value)); break;
-    case ActionKind::Sound: draw_sound_form(app, editor, std::get<Action::Sound>(action.value)); break;
+    case ActionKind::Image: {
+        DetectionForms forms = app.detection_forms(editor);
+        draw_image_form(std::get<Action::Image>(action.value), forms);
+        break;
+    }
+    case ActionKind::FindText: {
+        DetectionForms forms = app.detection_forms(editor);
+        draw_find_text_form(std::get<Action::FindText>(action.value), forms);
+        break;
+    }
+    case ActionKind::Sound: {
+        DetectionForms forms = app.detection_forms(editor);
+        draw_sound_form(std::get<Action::Sound>(action.value), forms);
+        break;
+    }
     case ActionKind::LoopStart:
         form_panel(unlimited_width, [&] { draw_loop_editor(std::get<Action::LoopStart>(action.value).count); });
         hint_label(tr("The actions between this block and its End line are played this number of times in total "

@@ -64,6 +64,9 @@ TEST_F(EditorBodyTest, TheImageFormsMoreOptionsOpenAsLastLeftAndAddImages) {
     ui->click(editor_item("+  More options"));
     ui->until_idle(); // the scroll area follows its content
     EXPECT_TRUE(ui->has("If another image appears"));
+    ui->hover(editor_item("If another image appears"));
+    ui->wheel(-20); // the button is under the scroll area's fold
+    ui->until_idle();
     ui->click(editor_item("+ Add an image"));
     ui->until_idle();
     const auto& others = std::get<Action::Image>(edited().value).others;
@@ -71,6 +74,9 @@ TEST_F(EditorBodyTest, TheImageFormsMoreOptionsOpenAsLastLeftAndAddImages) {
     EXPECT_EQ(others[0], (OtherImage{"", 0, 0, OnFound::Click, Then{}}));
     EXPECT_TRUE(ui->has("Image 1"));
 
+    ui->hover(editor_item("Image 1"));
+    ui->wheel(20);
+    ui->until_idle();
     ui->click(editor_item("−  Fewer options"));
     app->editor.reset();
     ui->frame();
