@@ -100,7 +100,9 @@ TEST_F(KeyMacrosWindow, CapClicksBuildTheSelectionWithGenericModifiersAndKeepIts
     EXPECT_TRUE(shows(tr("Click a key on the keyboard above, or press it on your keyboard.")));
     click(caps("Ctrl").back()); // right Ctrl
     EXPECT_EQ(picked(), KeyList{ctrl}) << "stored as the generic key";
-    for (const UiItem& cap : caps("Ctrl")) EXPECT_TRUE(cap.checked()) << "both Ctrl caps show as selected";
+    for (const UiItem& cap : caps("Ctrl")) {
+        EXPECT_EQ(ui->fill_at(cap.rect.GetCenter()), current_palette().accent) << "both Ctrl caps show as selected";
+    }
     EXPECT_TRUE(shows(tr("Add a key other than Ctrl, Alt, Shift or Win.")));
     EXPECT_FALSE(shows(tr("Add the current macro"))) << "no add buttons for modifiers alone";
 
