@@ -18,7 +18,7 @@
 # the pictures itself: "widgets", the gallery of the own widgets in both themes
 # (widgets-light.png, widgets-dark.png; tests/win/widget_gallery_test.cpp), and
 # "windows", the modal windows in both themes (settings-light.png, shortcuts-dark.png,
-# language-, about-, terms-...) and the two first-start screens (language-gate.png with
+# language-, about-, terms-, key-macros-...) and the two first-start screens (language-gate.png with
 # its list open, terms-gate.png; tests/win/app_windows_test.cpp). "editor" is the action
 # editor with each form that a new action opens, in both themes (editor-key.png,
 # editor-key-dark.png, ...; tests/win/action_editor_window_test.cpp).

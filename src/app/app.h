@@ -61,6 +61,8 @@ struct ImGuiContext;
 
 namespace pentilay {
 
+struct KeyMacrosWindowRequests;
+
 // What the window's creator hands App::create.
 struct AppContext {
     std::shared_ptr<Engine> engine;
@@ -220,6 +222,8 @@ public:
 
     // What a key-edit transition asks of the window (banners.cpp).
     void apply_key_edit_effects(const KeyEditEffects& effects);
+    // Opens the key-macros window with its message line cleared (dialogs/key_macros.cpp).
+    void open_key_macros_window();
 
     // The language (dialogs/language.cpp).
     void apply_language(std::string_view code);
@@ -262,6 +266,10 @@ private:
     void show_modal_windows(AppFrame& frame);
     void show_shortcuts_window(AppFrame& frame);    // dialogs/shortcuts.cpp
     void show_key_macros_window(AppFrame& frame);   // dialogs/key_macros.cpp
+    void pick_keys_for_key_macros(const AppFrame& frame, bool switch_on, bool key_edit_open);
+    // The window's requests after drawing; answers whether a key's macro was opened in
+    // the main window (the window then closes). In dialogs/key_macros.cpp.
+    bool carry_out_key_macros_requests(const KeyMacrosWindowRequests& requests, KeyMacrosCopy copy);
     void show_language_window(AppFrame& frame);     // dialogs/language.cpp
     void show_settings_window(AppFrame& frame);     // dialogs/settings.cpp
     void show_notice(AppFrame& frame);              // dialogs/notice.cpp

@@ -66,7 +66,7 @@ protected:
         auto created = Engine::create(platform, std::move(state));
         receiver.emplace(std::move(created.commands));
         engine = created.engine;
-        ui = std::make_unique<UiDriver>(platform, [this] { run_frame(); });
+        ui = std::make_unique<UiDriver>(platform, [this] { run_frame(); }, display_size);
         // What start-up does before it makes the App.
         const GuiContext gui{[scheduler = &ui->scheduler()] { scheduler->request_repaint(); }, &ui->context()};
         engine->main_window.store(window_handle);
@@ -110,6 +110,7 @@ protected:
     std::vector<FontRequest> font_requests;
     bool close_pending = false;
     std::uint64_t frame_number = 0;
+    ImVec2 display_size{1100, 700}; // the window's client area, in points
 
 private:
     void run_frame() {

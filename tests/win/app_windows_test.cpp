@@ -184,6 +184,17 @@ TEST_F(AppWindowsTest, EveryWindowIsRenderedWithThePalettesFills) {
              app.engine->begin_key_capture();
          },
          "Play the macro"},
+        {"key-macros",
+         [](App& app) {
+             app.key_macros_open = true;
+             app.engine->key_macros.with_locked([](KeyMacros& key_macros) {
+                 const ActionList two_waits{Action{Action::Wait{10, 0}}, Action{Action::Wait{20, 0}}};
+                 key_macros.list = {KeyMacro{.keys = {117}, .macros = {{"greeting", two_waits}, {"signature", {}}}},
+                                    KeyMacro{.keys = {17, 65}, .macros = {{"select all", two_waits}}}};
+             });
+             app.key_pick.picked = {17, 65};
+         },
+         "Keys: Ctrl + A"},
     };
     struct Theme {
         Rgb background;
@@ -194,7 +205,8 @@ TEST_F(AppWindowsTest, EveryWindowIsRenderedWithThePalettesFills) {
         engine_->settings.with_locked([&](Settings& settings) { settings.theme_bg = theme.background; });
         for (const Screen& screen : screens) {
             SCOPED_TRACE(std::string(screen.name) + "-" + theme.suffix);
-            app_->settings_open = app_->shortcuts_open = app_->language_open = app_->about_open = app_->terms_open = false;
+            app_->settings_open = app_->shortcuts_open = app_->language_open = app_->about_open = app_->terms_open =
+                app_->key_macros_open = false;
             if (std::exchange(app_->assigning_shortcut, std::nullopt)) engine_->abandon_key_capture();
             app_->language_message.reset();
             app_->shortcut_hint.reset();

@@ -86,13 +86,7 @@ struct ShortcutsWindowRequests {
 
 ShortcutsWindowRequests draw_shortcuts_window(Settings& settings, const ShortcutsWindowView& view, float width);
 
-// --- Key macros ------------------------------------------------------------------------------
-
-struct KeyMacrosWindowRequests {
-    bool close = false;
-};
-
-KeyMacrosWindowRequests draw_key_macros_window(const KeyPickState& pick, float width);
+// --- Key macros: dialogs/key_macros_window.h ---------------------------------------------
 
 // --- The first-start screens ---------------------------------------------------------------
 
