@@ -39,6 +39,23 @@ void apply_key(ImGuiIO& io, std::uint16_t key, bool down) {
 
 } // namespace
 
+bool is_press(const WindowInput& input) {
+    switch (input.kind) {
+    case WindowInput::Kind::KeyDown:
+    case WindowInput::Kind::ButtonDown:
+    case WindowInput::Kind::Wheel:
+    case WindowInput::Kind::WheelHorizontal:
+    case WindowInput::Kind::Character: return true;
+    case WindowInput::Kind::KeyUp:
+    case WindowInput::Kind::ButtonUp:
+    case WindowInput::Kind::FocusGained:
+    case WindowInput::Kind::FocusLost: return false;
+    }
+    return false;
+}
+
+void FrameInputQueue::drop_presses() { std::erase_if(pending_, is_press); }
+
 bool FrameInputQueue::apply_to(ImGuiIO& io) {
     std::bitset<key_count> keys_changed;
     std::bitset<button_count> buttons_changed;

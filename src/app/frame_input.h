@@ -36,12 +36,20 @@ struct WindowInput {
     float wheel = 0.0f;
 };
 
+// A key or button going down, a wheel turn or a typed character: what acts on the
+// window (a release only ends what a press began).
+bool is_press(const WindowInput& input);
+
 class FrameInputQueue {
 public:
     // UI thread, from the window procedure.
     void push(const WindowInput& input) { pending_.push_back(input); }
 
     bool empty() const { return pending_.empty(); }
+
+    // Drops the queued presses (keys and buttons going down, wheel turns, characters)
+    // and keeps the releases and focus changes.
+    void drop_presses();
 
     // Applies the queued events to `io` up to, not including, the second change of one
     // key or button. Returns true when events were applied.

@@ -132,5 +132,35 @@ TEST_F(FrameInputTest, WheelNotchesAddUp) {
     frame([] { EXPECT_FLOAT_EQ(ImGui::GetIO().MouseWheel, 2.0f); });
 }
 
+// After a message box the queue keeps only releases and focus changes: a double click
+// that opened the box once does not click again, and a key held across it is let go.
+TEST_F(FrameInputTest, DroppingPressesKeepsReleasesAndFocusChanges) {
+    frame([] {});
+    queue.push(down(vk_a));
+    frame([] { EXPECT_TRUE(ImGui::IsKeyDown(vk_a)); });
+    queue.push(button(true, 0));
+    queue.push(button(false, 0));
+    queue.push(character(u'x'));
+    queue.push(up(vk_a));
+    queue.push(down(vk_b));
+    WindowInput wheel;
+    wheel.kind = WindowInput::Kind::Wheel;
+    wheel.wheel = 1;
+    queue.push(wheel);
+    WindowInput focus;
+    focus.kind = WindowInput::Kind::FocusGained;
+    queue.push(focus);
+
+    queue.drop_presses();
+    frame([] {
+        EXPECT_FALSE(ImGui::IsMouseClicked(ImGuiMouseButton_Left));
+        EXPECT_TRUE(ImGui::IsKeyReleased(vk_a));
+        EXPECT_FALSE(ImGui::IsKeyDown(vk_b));
+        EXPECT_EQ(ImGui::GetIO().MouseWheel, 0.0f);
+        EXPECT_TRUE(ImGui::GetIO().InputQueueCharacters.empty());
+    });
+    EXPECT_TRUE(queue.empty());
+}
+
 } // namespace
 } // namespace pentilay

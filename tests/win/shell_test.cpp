@@ -1,6 +1,7 @@
 #include "win/shell.h"
 
 #include "lang/languages.h"
+#include "message_boxes.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// The message box that thread `thread` shows, waited for up to five seconds.
-HWND wait_for_message_box(DWORD thread) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        HWND found = nullptr;
-        EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM result) -> BOOL {
-                wchar_t class_name[16] = {};
-                GetClassNameW(window, class_name, 16);
-                if (std::wstring_view(class_name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-                *reinterpret_cast<HWND*>(result) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        if (found != nullptr) return found;
-        std::this_thread::sleep_for(10ms);
-    }
-    return nullptr;
-}
 
 std::wstring control_text(HWND box, int id) {
     wchar_t text[64] = {};
@@ -51,7 +32,7 @@ struct SeenBox {
 bool answer_message_box(MessageBoxKind kind, int button, SeenBox& seen) {
     const DWORD this_thread = GetCurrentThreadId();
     std::thread user([&] {
-        const HWND box = wait_for_message_box(this_thread);
+        const HWND box = testing::wait_for_message_box(this_thread);
         if (box == nullptr) return;
         seen.found = true;
         wchar_t title[64] = {};
@@ -60,7 +41,7 @@ bool answer_message_box(MessageBoxKind kind, int button, SeenBox& seen) {
         seen.yes = control_text(box, IDYES);
         seen.no = control_text(box, IDNO);
         seen.ok = control_text(box, IDOK);
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+        testing::press_message_box_button(box, button);
     });
     const bool yes = message_box("Delete all actions?", kind);
     user.join();
