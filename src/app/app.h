@@ -57,6 +57,10 @@ struct ImGuiContext;
 
 namespace pentilay {
 
+struct LanguageWindowRequests;
+struct LanguageGateAnswer;
+enum class TermsGateAnswer : std::uint8_t;
+
 // What the window's creator hands App::create.
 struct AppContext {
     std::shared_ptr<Engine> engine;
@@ -214,6 +218,16 @@ public:
 
     // The language (dialogs/language.cpp).
     void apply_language(std::string_view code);
+
+    // What the modal windows ask for, carried out after drawing (dialogs/window_flow.cpp).
+    void carry_out_language_requests(const LanguageWindowRequests& requests);
+    void start_checking_for_updates();
+    void take_update_check_result(); // only while the About window is open
+    void close_shortcuts_window();
+    void close_terms_window();       // back to the About window when it was opened from there
+    void answer_terms_gate(TermsGateAnswer answer);
+    void answer_language_gate(const LanguageGateAnswer& answer);
+    void pick_keys_for_key_macros(const AppFrame& frame);
 
     // The editor's background tasks: the Engine's platform and devices, the clipboard,
     // and the window's repaint requests.

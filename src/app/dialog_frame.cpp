@@ -105,16 +105,30 @@ void draw_message_window(std::string_view message, float width, bool& closed) {
     const ImGuiID id = next_auto_id("message");
     if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(*ImGui::GetWindowDrawList(), at, body_font, p.text, message, width);
     report_item(id, message);
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 12);
+    ImGui::SetCursorScreenPos(ImVec2(at.x, ImGui::GetCursorScreenPos().y + 12));
+    const RowButton ok[] = {{tr("OK")}};
+    if (dialog_button_row(width, ok)) closed = true;
+}
 
-    // The button row, laid out from the right.
-    const std::string_view ok = tr("OK");
-    const ImVec2 row(at.x, ImGui::GetCursorScreenPos().y);
-    const ImVec2 button = dialog_button_size(ok);
-    ImGui::SetCursorScreenPos(ImVec2(row.x + width - button.x, row.y + (32 - button.y) / 2));
-    if (dialog_button(ok).clicked) closed = true;
+std::optional<std::size_t> dialog_button_row(float width, std::span<const RowButton> buttons) {
+    constexpr float row_height = 32, gap = 8;
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    std::optional<std::size_t> clicked;
+    float right = row.x + width;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const ImVec2 size = dialog_button_size(buttons[i].label);
+        ImGui::SetCursorScreenPos(ImVec2(right - size.x, row.y + (row_height - size.y) / 2));
+        if (dialog_button(buttons[i].label, buttons[i].kind).clicked) clicked = i;
+        right -= size.x + gap;
+    }
     ImGui::SetCursorScreenPos(row);
-    ImGui::Dummy(ImVec2(width, 32));
+    ImGui::Dummy(ImVec2(width, row_height));
+    return clicked;
+}
+
+void close_button_row(float width, bool& close) {
+    const RowButton row[] = {{tr("Close")}};
+    if (dialog_button_row(width, row)) close = true;
 }
 
 } // namespace pentilay
