@@ -206,6 +206,26 @@ ImFont* add_family(ImFontAtlas& atlas, const ContextFonts& fonts, FontFamily fam
     return font;
 }
 
+// Dear ImGui lays text out in the units of its font's metrics. The glyphs are
+// rasterised at pixels (points x scale) but every metric is given in points, so text
+// is measured and placed in points like everything else, and the window host's
+// scaling of the draw data to pixels puts each glyph back on the pixels it was
+// rasterised for.
+void measure_in_points(ImFont& font, float points, float scale) {
+    if (scale == 1.0f) return;
+    font.FontSize = points;
+    font.Ascent /= scale;
+    font.Descent /= scale;
+    for (ImFontGlyph& glyph : font.Glyphs) {
+        glyph.X0 /= scale;
+        glyph.Y0 /= scale;
+        glyph.X1 /= scale;
+        glyph.Y1 /= scale;
+        glyph.AdvanceX /= scale;
+    }
+    font.BuildLookupTable();
+}
+
 // The set's bytes go back to the set: the atlas must neither free nor keep them.
 void take_back_font_data(ImFontAtlas& atlas, const FontSet& set) {
     for (ImFontConfig& config : atlas.ConfigData) {
@@ -281,6 +301,7 @@ void bake(ContextFonts& fonts) {
                 {size.family, size.points, add_builtin_font(atlas, size.points * fonts.scale, fonts.ranges.Data)});
         atlas.Build();
     }
+    for (const BakedFont& baked : fonts.fonts) measure_in_points(*baked.font, baked.points, fonts.scale);
     for (ImFont* font : atlas.Fonts) choose_fallbacks(*font);
 
     fonts.context->IO.FontDefault = nullptr;
@@ -425,12 +446,6 @@ ImFont* ui_font(FontFamily family, float points) {
     if (best) return best;
     if (context->IO.FontDefault) return context->IO.FontDefault;
     return context->IO.Fonts->Fonts.empty() ? nullptr : context->IO.Fonts->Fonts[0];
-}
-
-float font_pixels(float points) {
-    const ContextFonts* fonts = find_fonts(ImGui::GetCurrentContext());
-    if (!fonts) return points;
-    return points * (fonts->baked_scale > 0.0f ? fonts->baked_scale : fonts->scale);
 }
 
 } // namespace pentilay

@@ -27,8 +27,10 @@
 // Dear ImGui 1.86 bakes glyphs at fixed pixel sizes into one texture, so the atlas holds
 // only what can be shown: Latin-1, the symbols the window draws, every character of the
 // current language's texts, and every character the frame reported with note_text_seen
-// (typed, pasted or loaded text). Each family is baked at the sizes the window uses,
-// times the window's DPI scale. A family whose list has no text face (no segoeui,
+// (typed, pasted or loaded text). Each family is baked at the sizes the window uses:
+// rasterised at points x the window's DPI scale in pixels, so glyphs are sharp on the
+// display, and measured in points (FontSize, Ascent, the glyphs' boxes and advances),
+// so Dear ImGui lays text out in points like everything else. A family whose list has no text face (no segoeui,
 // arial, tahoma, seguisb or consola could be read) starts with Dear ImGui's own default
 // font, so text still draws. A file that is not a usable font is skipped like a
 // missing one.
@@ -115,7 +117,8 @@ void install_fonts(ImGuiContext* context, std::span<const std::string> codes);
 // one already waiting) is ignored.
 void install_font_set(ImGuiContext* context, FontSet set);
 
-// The window's DPI scale (1 at 96 DPI): fonts are baked at points times this scale.
+// The window's DPI scale (1 at 96 DPI): glyphs are rasterised at points times this
+// scale in pixels; the fonts' sizes and metrics stay in points.
 void set_font_scale(ImGuiContext* context, float dpi_scale);
 
 // Reports text that is about to be drawn and did not come from the program's texts
@@ -153,10 +156,9 @@ enum class FontFamily {
 
 // The font of `family` baked nearest to `points` (the sizes the window uses are baked
 // exactly), in the current context; the context's default font before fonts were
-// installed. Push it with ImGui::PushFont, or draw with it at points x the DPI scale.
+// installed. Push it with ImGui::PushFont, or draw and measure with it at `points`
+// (AddText, CalcTextSizeA): its FontSize is its size in points at every DPI scale.
 ImFont* ui_font(FontFamily family, float points);
-// `points` in pixels at the current context's DPI scale.
-float font_pixels(float points);
 
 // --- The frame's fonts step ------------------------------------------------------------
 

@@ -16,14 +16,14 @@ TextFont text_style(TextStyle style) {
 ImVec2 measure_text(TextFont font, std::string_view text, float wrap_width) {
     const char* begin = text.data();
     return ui_font(font.family, font.size)
-        ->CalcTextSizeA(font_pixels(font.size), FLT_MAX, wrap_width, begin, begin + text.size());
+        ->CalcTextSizeA(font.size, FLT_MAX, wrap_width, begin, begin + text.size());
 }
 
 void paint_text(ImDrawList& painter, ImVec2 position, TextFont font, Color colour, std::string_view text,
                 float wrap_width) {
     if (text.empty()) return;
     const char* begin = text.data();
-    painter.AddText(ui_font(font.family, font.size), font_pixels(font.size), position, colour.packed(), begin,
+    painter.AddText(ui_font(font.family, font.size), font.size, position, colour.packed(), begin,
                     begin + text.size(), wrap_width);
 }
 

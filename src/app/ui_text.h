@@ -1,6 +1,6 @@
 #pragma once
 // Text in the window: the text styles, and measuring and painting a text as it is in a
-// family's font (fonts.h gives the fonts: ui_font and font_pixels).
+// family's font (fonts.h gives the fonts: ui_font).
 //
 // Every text is drawn as it is: nothing in it is a format or an identifier.
 
@@ -25,7 +25,7 @@ struct TextFont {
 };
 TextFont text_style(TextStyle style);
 
-// In the current context's pixels (the points times its DPI scale).
+// In points, at every DPI scale.
 ImVec2 measure_text(TextFont font, std::string_view text, float wrap_width = 0);
 void paint_text(ImDrawList& painter, ImVec2 position, TextFont font, Color colour, std::string_view text,
                 float wrap_width = 0);

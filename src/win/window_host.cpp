@@ -1,5 +1,6 @@
 #include "win/window_host.h"
 
+#include "app/display_scale.h"
 #include "app/fonts.h"
 
 #include <dxgi.h>
@@ -10,7 +11,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 // The backend's handler is declared here rather than in its header, which keeps
@@ -29,8 +29,6 @@ constexpr UINT_PTR modal_loop_timer = 1;
 
 // The background until the theme paints over it.
 constexpr float clear_colour[4] = {0.12f, 0.12f, 0.13f, 1.0f};
-
-int scaled(int points, float scale) { return static_cast<int>(std::lround(static_cast<float>(points) * scale)); }
 
 DWORD milliseconds_rounded_up(Duration duration) {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(duration).count();
@@ -98,27 +96,30 @@ bool WindowHost::create(std::wstring& error) {
         return false;
     }
 
-    // Sized in points: scale by the system's DPI; WM_DPICHANGED follows the monitor.
-    dpi_scale_ = static_cast<float>(GetDpiForSystem()) / USER_DEFAULT_SCREEN_DPI;
-    const int width = scaled(options_.width, dpi_scale_);
-    const int height = scaled(options_.height, dpi_scale_);
-    RECT work_area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);
-    const int left = static_cast<int>(work_area.left + std::max(0L, (work_area.right - work_area.left - width) / 2));
-    const int top = static_cast<int>(work_area.top + std::max(0L, (work_area.bottom - work_area.top - height) / 2));
+    // Sized in points: scaled by the system's DPI, then by the DPI of the monitor the
+    // window landed on when that differs; WM_DPICHANGED follows it from then on.
+    dpi_scale_ = dpi_scale_of(GetDpiForSystem());
+    RECT placed = centred_window_rect();
 
     // A resizable frame without a caption: Windows keeps snapping and resizing, and
     // WM_NCCALCSIZE gives the whole window to the client area, so nothing of the
     // system's decoration shows.
     const DWORD style = WS_POPUP | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-    window_ = CreateWindowExW(WS_EX_APPWINDOW, window_class_name, options_.title.c_str(), style, left, top,
-                              width, height, nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(WS_EX_APPWINDOW, window_class_name, options_.title.c_str(), style, placed.left,
+                              placed.top, placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
+                              instance, this);
     if (!window_) {
         error = L"the window could not be created";
         return false;
     }
     // Sizes computed before the first WM_NCCALCSIZE reached us are redone.
     SetWindowPos(window_, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const float monitor_scale = dpi_scale_of(GetDpiForWindow(window_)); monitor_scale != dpi_scale_) {
+        dpi_scale_ = monitor_scale;
+        placed = centred_window_rect();
+        SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left,
+                     placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     if (!create_device()) {
         error = L"no Direct3D 11 device is available";
@@ -164,6 +165,16 @@ bool WindowHost::create(std::wstring& error) {
         UpdateWindow(window_);
     }
     return true;
+}
+
+RECT WindowHost::centred_window_rect() const {
+    const LONG width = pixels_from_points(static_cast<float>(options_.width), dpi_scale_);
+    const LONG height = pixels_from_points(static_cast<float>(options_.height), dpi_scale_);
+    RECT work_area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);
+    const LONG left = work_area.left + std::max(0L, (work_area.right - work_area.left - width) / 2);
+    const LONG top = work_area.top + std::max(0L, (work_area.bottom - work_area.top - height) / 2);
+    return RECT{left, top, left + width, top + height};
 }
 
 bool WindowHost::create_device() {
@@ -261,7 +272,12 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     if (prepare_fonts_for_frame(gui_)) ImGui_ImplDX11_InvalidateDeviceObjects();
     ImGui_ImplDX11_NewFrame();
     ImGui_ImplWin32_NewFrame();
+    // The backend measured the client area and read the cursor in pixels; the frame
+    // works in points. A DPI change during the frame takes effect with the next one.
+    const float scale = dpi_scale_;
     ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = points_from_pixels(io.DisplaySize, scale);
+    io.MousePos = points_from_pixels(io.MousePos, scale);
     if (io.DeltaTime <= 0.0f) io.DeltaTime = 1e-6f; // two frames within one counter tick
     input_.apply_to(io);
     ImGui::NewFrame();
@@ -280,10 +296,12 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     close_requested_ = false;
 
     ImGui::Render();
+    ImDrawData& draw_data = *ImGui::GetDrawData();
+    scale_draw_data_to_pixels(draw_data, scale, *io.Fonts);
     ID3D11RenderTargetView* targets[] = {render_target_.Get()};
     device_context_->OMSetRenderTargets(1, targets, nullptr);
     device_context_->ClearRenderTargetView(render_target_.Get(), clear_colour);
-    ImGui_ImplDX11_RenderDrawData(ImGui::GetDrawData());
+    ImGui_ImplDX11_RenderDrawData(&draw_data);
     swap_chain_->Present(1, 0);
     ++frames_drawn_;
 
@@ -402,12 +420,14 @@ LRESULT WindowHost::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-        limits->ptMinTrackSize.x = scaled(options_.min_width, dpi_scale_);
-        limits->ptMinTrackSize.y = scaled(options_.min_height, dpi_scale_);
+        limits->ptMinTrackSize.x = pixels_from_points(static_cast<float>(options_.min_width), dpi_scale_);
+        limits->ptMinTrackSize.y = pixels_from_points(static_cast<float>(options_.min_height), dpi_scale_);
         return 0;
     }
     case WM_DPICHANGED: {
-        dpi_scale_ = static_cast<float>(HIWORD(wparam)) / USER_DEFAULT_SCREEN_DPI;
+        // The new scale first: the minimum size asked for while the window takes the
+        // suggested rectangle is already the new one.
+        dpi_scale_ = dpi_scale_of(HIWORD(wparam));
         if (gui_) set_font_scale(gui_, dpi_scale_); // baked again before the next frame
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

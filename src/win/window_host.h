@@ -8,15 +8,23 @@
 //       dispatch every waiting message (input goes to the FrameInputQueue)
 //       when input is queued or a frame is due:
 //         fonts baked again when needed (then a new font texture)
-//         backends' new frame, replay queued input, ImGui::NewFrame
+//         backends' new frame (display size and pointer made points),
+//         replay queued input, ImGui::NewFrame
 //         frame(context)                 the caller draws the whole window (its
 //                                        repaint requests reach the scheduler)
 //         close the window when its close was requested and not cancelled
-//         render and present
+//         render (the draw data scaled to pixels) and present
+//
+// Points and pixels (app/display_scale.h): the window's size and minimum size are given
+// in points and made pixels here; Dear ImGui sees the display size and the pointer in
+// points, and the finished draw data is scaled to pixels just before it is rendered,
+// so the frame function never multiplies by the DPI scale. WM_DPICHANGED changes the
+// scale (from the next frame), has the fonts baked again for it and gives the window
+// the rectangle Windows suggests.
 //
 // Fonts: the system's Latin and symbol fonts are installed with the window; typed and
-// pasted characters are reported to them (note_text_seen), WM_DPICHANGED changes their
-// scale, and a changed atlas is baked between frames with a new font texture.
+// pasted characters are reported to them (note_text_seen), and a changed atlas is
+// baked between frames with a new font texture.
 //
 // Message boxes and native dialogs that a frame opens run their own message loop
 // inside the frame: no frame is drawn inside a frame, and the presses (keys and buttons
@@ -80,7 +88,8 @@ public:
     void run(const FrameFunction& frame);
     // One turn of the loop without its sleep, for tests that drive the window step by
     // step: dispatches the waiting messages, then draws a frame when input is queued or
-    // a frame is due. Answers whether a frame was drawn.
+    // a frame is due. Answers whether a frame was drawn. The frame's draw data stays
+    // readable until the next one, in pixels, as it was rendered.
     bool run_once(const FrameFunction& frame);
 
     // Shared with any thread that asks for frames (the engine keeps a reference).
@@ -88,6 +97,8 @@ public:
 
     HWND window() const { return window_; }
     ImGuiContext* gui_context() const { return gui_; }
+    // Pixels per point: the window's DPI / 96. Dear ImGui, the frame function and its
+    // draw data work in points; the host converts to pixels at its edges.
     float dpi_scale() const { return dpi_scale_; }
     std::uint64_t frames_drawn() const { return frames_drawn_; }
     // Input is queued for the next frame.
@@ -104,6 +115,8 @@ private:
     bool handle_input(UINT message, WPARAM wparam, LPARAM lparam);
     void queue_input(const WindowInput& input);
 
+    // The window's rectangle at its options' size in points, centred in the work area.
+    RECT centred_window_rect() const;
     bool create_device();
     void create_render_target();
     void release_render_target();

@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -136,17 +137,43 @@ TEST_F(FontAtlas, FamiliesAreBakedAtTheirSizesWithTheirFirstFont) {
     }
 }
 
-TEST_F(FontAtlas, FontsFollowTheDpiScale) {
+// At any DPI scale the glyphs are rasterised at the display's pixels while the fonts
+// measure in points: the same size, the same text widths, taller glyphs in the texture.
+TEST_F(FontAtlas, FontsAreRasterisedAtTheDpiScaleAndMeasureInPoints) {
     FakeFontsFolder folder;
     folder.add_all();
     install(folder, {});
-    set_font_scale(context_, 1.5f);
-    EXPECT_TRUE(font_rebuild_due(context_));
-    EXPECT_TRUE(prepare_fonts_for_frame(context_));
-    EXPECT_EQ(ui_font(FontFamily::Proportional, 14)->FontSize, 21.0f);
-    EXPECT_EQ(ui_font(FontFamily::Bold, 16)->FontSize, 24.0f);
-    EXPECT_EQ(font_pixels(14), 21.0f);
-    set_font_scale(context_, 1.5f);
+    const auto glyph_texture_height = [](const ImFont* font) {
+        const ImFontGlyph* glyph = font->FindGlyphNoFallback('M');
+        return (glyph->V1 - glyph->V0) * static_cast<float>(ImGui::GetIO().Fonts->TexHeight);
+    };
+    constexpr std::string_view sample = "Pentilay plays 12 actions";
+    const ImFont* body = ui_font(FontFamily::Proportional, 14);
+    const ImVec2 unscaled_size = body->CalcTextSizeA(14, FLT_MAX, 0, sample.data(), sample.data() + sample.size());
+    const float unscaled_texture_height = glyph_texture_height(body);
+    const float unscaled_ascent = body->Ascent;
+
+    for (const float scale : {1.25f, 1.5f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        set_font_scale(context_, scale);
+        EXPECT_TRUE(font_rebuild_due(context_));
+        EXPECT_TRUE(prepare_fonts_for_frame(context_));
+        EXPECT_EQ(font_atlas_facts(context_).dpi_scale, scale);
+        for (const auto& [family, points] : {std::pair{FontFamily::Proportional, 14.0f},
+                                             std::pair{FontFamily::Bold, 22.0f},
+                                             std::pair{FontFamily::Monospace, 13.0f}}) {
+            const ImFont* font = ui_font(family, points);
+            EXPECT_EQ(font->FontSize, points);
+            EXPECT_EQ(font->ConfigData->SizePixels, points * scale);
+        }
+        body = ui_font(FontFamily::Proportional, 14);
+        const ImVec2 size = body->CalcTextSizeA(14, FLT_MAX, 0, sample.data(), sample.data() + sample.size());
+        EXPECT_NEAR(size.x, unscaled_size.x, 0.05f);
+        EXPECT_EQ(size.y, unscaled_size.y);
+        EXPECT_NEAR(body->Ascent, unscaled_ascent, 1.0f); // each rounded to whole pixels
+        EXPECT_NEAR(glyph_texture_height(body), unscaled_texture_height * scale, 1.0f);
+    }
+    set_font_scale(context_, 2.0f);
     EXPECT_FALSE(prepare_fonts_for_frame(context_));
 }
 

@@ -17,6 +17,13 @@ protected:
         numpad_toggled.store(false);
         show_help_texts.store(true);
     }
+    // The flags are process-wide: the widget tests that run later expect the defaults.
+    void TearDown() override {
+        numpad_shown.store(false);
+        numpad_toggled.store(false);
+        show_help_texts.store(true);
+        EngineFixture::TearDown();
+    }
 };
 
 TEST_F(SettingsSyncTest, TheKeypadIsShownAsChosenOrOnceAKeypadKeyWasSeen) {

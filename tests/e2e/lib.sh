@@ -2,7 +2,7 @@
 # programs started and driven with xdotool, screenshots, and cleanup of everything
 # it started, also when a test fails.
 #
-#   e2e_start_display            private Xvfb; exports DISPLAY
+#   e2e_start_display [WxH]      private Xvfb (1600x1000 unless given); exports DISPLAY
 #   e2e_start_prefix DIR         exports WINEPREFIX=DIR, creates the prefix once, fills its fonts
 #   wine_prefix_fonts DIR        free fonts under the Windows names the program reads
 #   e2e_start NAME EXE ARGS...   starts a Windows program in the background
@@ -30,10 +30,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 e2e_log() { echo "e2e: $*" >&2; }
 
 e2e_start_display() {
-  local n
+  local n size=${1:-1600x1000}
   for n in $(seq 91 140); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$e2e_out/xvfb-$n.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$e2e_out/xvfb-$n.log" 2>&1 &
     e2e_xvfb_pid=$!
     local i
     for i in $(seq 1 100); do

@@ -27,11 +27,12 @@ export PENTILAY_TESTS_EXE=$windows_build/tests/pentilay_tests.exe
 
 # The Windows test binary: GoogleTest counts its own tests. It expects no sound server
 # (the sound case starts its own and runs the *SoundServer suites); naming one that
-# does not exist keeps the sound library from starting one on demand.
+# does not exist keeps the sound library from starting one on demand. The *HighDpi
+# suites need a display above 96 DPI, which their case makes in a prefix of its own.
 if [ $# -eq 0 ]; then
   echo "== Windows tests under Wine"
   PULSE_SERVER="unix:$E2E_OUT/no-sound-server" wine "$PENTILAY_TESTS_EXE" --gtest_color=no \
-    --gtest_filter='-*SoundServer.*' >"$E2E_OUT/windows-tests.log" 2>&1
+    --gtest_filter='-*SoundServer.*:*HighDpi.*' >"$E2E_OUT/windows-tests.log" 2>&1
   rc=$?
   count_gtest "$E2E_OUT/windows-tests.log" "$rc" windows
   echo "   windows: $passed passed, $failed failed, $skipped skipped"

@@ -1,5 +1,7 @@
 #include "support/ui_driver.h"
 
+#include "app/display_scale.h"
+#include "app/fonts.h"
 #include "app/item_hooks.h"
 #include "support/fake_platform.h"
 #include "support/gui_context.h"
@@ -40,12 +42,14 @@ void map_keys_as_win32(ImGuiIO& io) {
 // A frame on a context of its own, as the host draws one, without a renderer.
 class HeadlessSurface final : public UiSurface {
 public:
-    HeadlessSurface(FakePlatform& platform, ImVec2 display_size)
-        : platform_(platform), scheduler_(platform), context_(display_size) {
+    HeadlessSurface(FakePlatform& platform, ImVec2 display_size, float dpi_scale)
+        : platform_(platform), scheduler_(platform), context_(display_size), dpi_scale_(dpi_scale) {
         ImGuiIO& io = ImGui::GetIO();
         // A blinking caret would make every frame differ; until_idle needs them alike.
         io.ConfigInputTextCursorBlink = false;
         map_keys_as_win32(io);
+        // At 1 the context keeps Dear ImGui's default font unless the test installs fonts.
+        if (dpi_scale_ != 1.0f) set_font_scale(context_.get(), dpi_scale_);
     }
 
     ImGuiContext& context() override { return *context_; }
@@ -54,6 +58,7 @@ public:
     bool input_pending() const override { return !input_.empty(); }
     void pass_time(Duration duration) override { platform_.advance(duration); }
     RepaintScheduler& scheduler() override { return scheduler_; }
+    float dpi_scale() const override { return dpi_scale_; }
 
     void draw_frame(const std::function<void()>& frame, Duration period) override {
         ImGui::SetCurrentContext(context_.get());
@@ -72,6 +77,7 @@ public:
             if (frame) frame();
         }
         ImGui::Render();
+        scale_draw_data_to_pixels(*ImGui::GetDrawData(), dpi_scale_, *io.Fonts); // as the host renders it
     }
 
 private:
@@ -81,6 +87,7 @@ private:
     FrameInputQueue input_;
     ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
     std::optional<Instant> last_frame_;
+    float dpi_scale_;
 };
 
 // The part of a label that Dear ImGui shows.
@@ -221,8 +228,8 @@ private:
 
 // --- Driver -----------------------------------------------------------------------------
 
-UiDriver::UiDriver(FakePlatform& platform, Frame frame, ImVec2 display_size)
-    : UiDriver(std::make_unique<HeadlessSurface>(platform, display_size), std::move(frame)) {}
+UiDriver::UiDriver(FakePlatform& platform, Frame frame, ImVec2 display_size, float dpi_scale)
+    : UiDriver(std::make_unique<HeadlessSurface>(platform, display_size, dpi_scale), std::move(frame)) {}
 
 UiDriver::UiDriver(std::unique_ptr<UiSurface> surface, Frame frame)
     : surface_(std::move(surface)), recorder_(std::make_unique<Recorder>()), frame_(std::move(frame)),
@@ -466,6 +473,9 @@ void UiDriver::capture_draw_data() {
     const ImDrawData* data = ImGui::GetDrawData();
     if (!data || !data->Valid) return;
     const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    // The frame was rendered in pixels; everything the driver answers is in points.
+    const float scale = surface_->dpi_scale();
+    const auto in_points = [scale](ImVec2 pixels) { return ImVec2(pixels.x / scale, pixels.y / scale); };
 
     // Glyph quads are recognised by their texture corners.
     std::map<std::pair<float, float>, std::pair<const ImFont*, const ImFontGlyph*>> glyphs;
@@ -482,11 +492,12 @@ void UiDriver::capture_draw_data() {
                 ImVec2 uvs[3];
                 for (int k = 0; k < 3; ++k) {
                     const ImDrawVert& vertex = list.VtxBuffer[command.VtxOffset + list.IdxBuffer[command.IdxOffset + i + k]];
-                    triangle.points[k] = vertex.pos;
+                    triangle.points[k] = in_points(vertex.pos);
                     triangle.colours[k] = vertex.col;
                     uvs[k] = vertex.uv;
                 }
-                triangle.clip = ImRect(command.ClipRect.x, command.ClipRect.y, command.ClipRect.z, command.ClipRect.w);
+                triangle.clip = ImRect(in_points(ImVec2(command.ClipRect.x, command.ClipRect.y)),
+                                       in_points(ImVec2(command.ClipRect.z, command.ClipRect.w)));
                 const auto is_white = [&](ImVec2 uv) { return uv.x == atlas.TexUvWhitePixel.x && uv.y == atlas.TexUvWhitePixel.y; };
                 if (command.TextureId != atlas.TexID) {
                     triangle.kind = Triangle::Kind::Image;

@@ -15,6 +15,12 @@
 // without drawing. On Windows the same driver runs the real window host
 // (window_host_surface.h), with real time.
 //
+// Everything the driver takes and gives is in points, whatever the DPI scale: item
+// rectangles, pointer positions, the places painting is read at. A headless driver can
+// run at another scale, as the host on a high-DPI display does: its fonts are then
+// rasterised at that scale and each frame's draw data is scaled to pixels after Render
+// (app/display_scale.h); the driver reads it back in points.
+//
 // Items are what Dear ImGui's item hooks reported during the last frame
 // (app/item_hooks.h). A label matches an item's reported label as a whole, or the
 // part Dear ImGui shows of it (before "##"). Lookups that find no item or more than
@@ -68,14 +74,15 @@ class UiSurface {
 public:
     virtual ~UiSurface() = default;
     virtual ImGuiContext& context() = 0;
-    // Where the pointer is, in the window's client coordinates.
+    // Where the pointer is, in points from the client area's top left corner.
     virtual void set_pointer(ImVec2 position) = 0;
     virtual void push_input(const WindowInput& input) = 0;
     virtual bool input_pending() const = 0;
     // One frame that runs `frame` between NewFrame and Render; the draw data stays
-    // readable until the next one. A headless surface first moves its clock by
-    // `period`; the host's time runs by itself.
+    // readable until the next one, in pixels (points x dpi_scale()). A headless surface
+    // first moves its clock by `period`; the host's time runs by itself.
     virtual void draw_frame(const std::function<void()>& frame, Duration period) = 0;
+    virtual float dpi_scale() const = 0;
     virtual void pass_time(Duration duration) = 0;
     virtual RepaintScheduler& scheduler() = 0;
 };
@@ -90,8 +97,9 @@ public:
     using Frame = std::function<void()>;
 
     // A headless Dear ImGui context (default font atlas built, no renderer) on the
-    // fake clock.
-    UiDriver(FakePlatform& platform, Frame frame, ImVec2 display_size = ImVec2(1100, 700));
+    // fake clock, `display_size` in points. At a `dpi_scale` other than 1 its fonts
+    // (app/fonts.h) are rasterised at that scale and its draw data scaled to pixels.
+    UiDriver(FakePlatform& platform, Frame frame, ImVec2 display_size = ImVec2(1100, 700), float dpi_scale = 1.0f);
     explicit UiDriver(std::unique_ptr<UiSurface> surface, Frame frame = {});
     ~UiDriver();
     UiDriver(const UiDriver&) = delete;

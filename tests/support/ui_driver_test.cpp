@@ -1,5 +1,8 @@
 #include "support/ui_driver.h"
 
+#include "app/font_files.h"
+#include "app/fonts.h"
+#include "app/widgets.h"
 #include "support/fake_platform.h"
 
 #include <gmock/gmock.h>
@@ -176,6 +179,70 @@ TEST_F(UiDriverTest, ReadsFillsTextColoursAndTheTextItself) {
     EXPECT_EQ(ui.shape_colours(ImRect(ImVec2(99, 99), ImVec2(301, 141))), std::vector<Color>{fill});
     EXPECT_EQ(ui.text_in(ImRect(ImVec2(100, 190), ImVec2(300, 260))), "one\ntwo");
     EXPECT_EQ(ui.triangles_in(ImRect(ImVec2(400, 400), ImVec2(500, 500))), 0);
+}
+
+// On a 150 % display the frame is laid out exactly as at 100 %, in points, while the
+// glyphs are rasterised at 1.5 times the pixels: a label that fits its button at one
+// scale fits it at the other. The driver clicks and reads painting back in points.
+TEST_F(UiDriverTest, AtADpiScaleOf1Point5RectsStayInPointsAndGlyphsAreRasterisedLarger) {
+    FakeFontsFolder folder;
+    folder.add_all();
+    struct Drawn {
+        std::vector<UiItem> items;
+        std::string label_text;
+        Color close_fill;
+        float body_pixels = 0;
+        float glyph_texture_height = 0; // of "R" in the body font, in texels
+        int clicks = 0;
+    };
+    const Color close_colour = Color::hex(0xE81123);
+    const auto draw_at = [&](float scale) {
+        Drawn drawn;
+        UiDriver ui(
+            platform,
+            [&] {
+                in_window([&] {
+                    ImGui::PushFont(ui_font(FontFamily::Proportional, 14));
+                    ImGui::PushStyleColor(ImGuiCol_Button, close_colour.packed());
+                    ImGui::Button("X", ImVec2(46, 32)); // a title-bar button
+                    ImGui::PopStyleColor();
+                    ImGui::SameLine();
+                    if (ImGui::Button("Record a macro")) ++drawn.clicks; // sized by its label
+                    ImGui::PopFont();
+                    dialog_button("Cancel"); // measured and painted by the own text code
+                });
+            },
+            ImVec2(1100, 700), scale);
+        install_font_set(&ui.context(), build_font_set(folder.folder(), {}));
+        ui.until_idle();
+        ui.click(ui.item("Record a macro"));
+        drawn.items = {ui.item("X"), ui.item("Record a macro"), ui.item("Cancel")};
+        drawn.label_text = ui.text_in(ui.item("Record a macro").rect) + "|" + ui.text_in(ui.item("Cancel").rect);
+        drawn.close_fill = ui.fill_at(ui.item("X").rect.GetCenter());
+        const ImFont* body = ui_font(FontFamily::Proportional, 14);
+        drawn.body_pixels = body->ConfigData->SizePixels;
+        const ImFontGlyph* glyph = body->FindGlyphNoFallback('R');
+        drawn.glyph_texture_height = (glyph->V1 - glyph->V0) * static_cast<float>(ImGui::GetIO().Fonts->TexHeight);
+        return drawn;
+    };
+
+    const Drawn normal = draw_at(1.0f);
+    const Drawn large = draw_at(1.5f);
+    EXPECT_EQ(normal.items[0].rect.GetWidth(), 46.0f);
+    for (std::size_t i = 0; i < normal.items.size(); ++i) {
+        SCOPED_TRACE(normal.items[i].label);
+        EXPECT_NEAR(large.items[i].rect.Min.x, normal.items[i].rect.Min.x, 0.01f);
+        EXPECT_NEAR(large.items[i].rect.Min.y, normal.items[i].rect.Min.y, 0.01f);
+        EXPECT_NEAR(large.items[i].rect.Max.x, normal.items[i].rect.Max.x, 0.01f);
+        EXPECT_NEAR(large.items[i].rect.Max.y, normal.items[i].rect.Max.y, 0.01f);
+    }
+    EXPECT_EQ(large.label_text, "Record a macro|Cancel");
+    EXPECT_EQ(large.label_text, normal.label_text);
+    EXPECT_EQ(large.close_fill, close_colour);
+    EXPECT_EQ(large.clicks, 1);
+    EXPECT_EQ(normal.body_pixels, 14.0f);
+    EXPECT_EQ(large.body_pixels, 21.0f);
+    EXPECT_NEAR(large.glyph_texture_height, normal.glyph_texture_height * 1.5f, 1.0f);
 }
 
 TEST_F(UiDriverTest, UntilIdleStopsOnceFramesRepeatAndFailsWhenTheyNeverDo) {

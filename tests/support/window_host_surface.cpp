@@ -1,5 +1,7 @@
 #include "support/window_host_surface.h"
 
+#include "app/display_scale.h"
+
 #include <windows.h>
 
 #include <cmath>
@@ -9,9 +11,7 @@ namespace pentilay::testing {
 
 namespace {
 
-LPARAM client_point(ImVec2 point) {
-    return MAKELPARAM(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)));
-}
+LPARAM client_point(POINT point) { return MAKELPARAM(point.x, point.y); }
 
 // The key message's flags as Windows fills them: repeat count 1, the scan code, the
 // extended bit for right-hand Ctrl and Alt, previous state and transition on release.
@@ -28,12 +28,13 @@ LPARAM key_flags(const WindowInput& input) {
 } // namespace
 
 void WindowHostSurface::set_pointer(ImVec2 position) {
-    pointer_ = position;
-    POINT screen{static_cast<LONG>(std::lround(position.x)), static_cast<LONG>(std::lround(position.y))};
+    const float scale = host_.dpi_scale();
+    pointer_ = POINT{pixels_from_points(position.x, scale), pixels_from_points(position.y, scale)};
+    POINT screen = pointer_;
     ClientToScreen(host_.window(), &screen);
     SetCursorPos(screen.x, screen.y);
     // The backend follows the pointer of the window that last saw it move.
-    PostMessageW(host_.window(), WM_MOUSEMOVE, 0, client_point(position));
+    PostMessageW(host_.window(), WM_MOUSEMOVE, 0, client_point(pointer_));
 }
 
 void WindowHostSurface::push_input(const WindowInput& input) {

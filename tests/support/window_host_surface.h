@@ -2,7 +2,8 @@
 // The UI driver's surface on the real window host (Windows test binary only): input
 // is posted to the window as Windows would send it, the pointer is placed with
 // SetCursorPos (the host's platform backend reads it from there), and each frame is
-// one turn of the host's loop, rendered and presented.
+// one turn of the host's loop, rendered and presented. Positions given in points are
+// sent in pixels at the host's DPI scale, as the user's pointer would be.
 
 #include "support/ui_driver.h"
 #include "win/window_host.h"
@@ -20,10 +21,11 @@ public:
     void draw_frame(const std::function<void()>& frame, Duration period) override;
     void pass_time(Duration duration) override;
     RepaintScheduler& scheduler() override { return *host_.scheduler(); }
+    float dpi_scale() const override { return host_.dpi_scale(); }
 
 private:
     WindowHost& host_;
-    ImVec2 pointer_{0, 0};
+    POINT pointer_{0, 0}; // in the client area's pixels
 };
 
 } // namespace pentilay::testing

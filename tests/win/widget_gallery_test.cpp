@@ -8,6 +8,7 @@
 #include "support/ui_driver.h"
 #include "support/window_host_surface.h"
 #include "vision/picture_codec.h"
+#include "win/client_capture.h"
 #include "win/win32_platform.h"
 #include "win/window_host.h"
 
@@ -168,37 +169,6 @@ private:
     float speed_low = 1.0f, speed_high = 2.0f;
 };
 
-// The window's client area as it is on the screen, in red, green, blue and alpha.
-PixelImage capture_client(Win32Platform& platform, HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    PixelImage image;
-    const std::optional<ScreenCapture> screen = platform.capture_screen();
-    if (!screen) return image;
-    image.width = static_cast<std::uint32_t>(client.right);
-    image.height = static_cast<std::uint32_t>(client.bottom);
-    image.pixels.assign(std::size_t{image.width} * image.height * 4, 0);
-    for (std::uint32_t y = 0; y < image.height; ++y)
-        for (std::uint32_t x = 0; x < image.width; ++x) {
-            const std::int64_t sx = origin.x + x - screen->left, sy = origin.y + y - screen->top;
-            if (sx < 0 || sy < 0 || sx >= screen->width || sy >= screen->height) continue;
-            const std::uint8_t* from = &screen->pixels[(static_cast<std::size_t>(sy) * screen->width + sx) * 4];
-            std::uint8_t* to = &image.pixels[(std::size_t{y} * image.width + x) * 4];
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-            to[3] = 255;
-        }
-    return image;
-}
-
-Color pixel(const PixelImage& image, int x, int y) {
-    const std::uint8_t* at = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-    return Color{at[0], at[1], at[2], 255};
-}
-
 void write_screenshot(const PixelImage& image, const char* name) {
     const char* folder = std::getenv("PENTILAY_SCREENSHOTS");
     if (!folder || !*folder) return;
@@ -231,14 +201,16 @@ TEST(WidgetGallery, RendersEveryWidgetInBothThemes) {
         ui.hover(ui.item("Run a program"));
         ui.until_idle();
 
-        const PixelImage image = capture_client(platform, host.window());
-        ASSERT_EQ(image.width, 1100u);
-        EXPECT_EQ(pixel(image, 1090, 690), p.bg);
-        EXPECT_EQ(pixel(image, 1090, 50), p.surface_low);
+        // Laid out in points, rendered in pixels: at any DPI scale the same places.
+        const float scale = host.dpi_scale();
+        const PixelImage image = testing::capture_client(platform, host.window());
+        ASSERT_EQ(image.width, static_cast<std::uint32_t>(pixels_from_points(1100, scale)));
+        EXPECT_EQ(testing::pixel_at(image, ImVec2(1090, 690), scale), p.bg);
+        EXPECT_EQ(testing::pixel_at(image, ImVec2(1090, 50), scale), p.surface_low);
         const ImRect box = ui.item("Minimize the window while playing").rect;
-        EXPECT_EQ(pixel(image, static_cast<int>(box.Min.x) + 12, static_cast<int>(box.GetCenter().y) + 5), p.accent);
+        EXPECT_EQ(testing::pixel_at(image, ImVec2(box.Min.x + 12, box.GetCenter().y + 5), scale), p.accent);
         const ImRect primary = ui.item("Apply").rect;
-        EXPECT_EQ(pixel(image, static_cast<int>(primary.Min.x) + 4, static_cast<int>(primary.GetCenter().y)), p.accent);
+        EXPECT_EQ(testing::pixel_at(image, ImVec2(primary.Min.x + 4, primary.GetCenter().y), scale), p.accent);
         write_screenshot(image, theme.file);
         ui.click_at(ImVec2(1000, 650)); // closes the menu
     }

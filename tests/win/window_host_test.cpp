@@ -3,6 +3,7 @@
 #include "app/fonts.h"
 #include "message_boxes.h"
 #include "support/window_host_surface.h"
+#include "win/client_capture.h"
 #include "win/shell.h"
 #include "win/win32_platform.h"
 
@@ -28,6 +29,17 @@ template <typename Condition> bool wait_for(Condition condition, Duration limit)
     return true;
 }
 
+// io.DisplaySize as the next frame sees it.
+ImVec2 display_size_in_a_frame(WindowHost& host) {
+    ImVec2 size;
+    host.scheduler()->request_repaint();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (host.run_once([&](FrameContext&) { size = ImGui::GetIO().DisplaySize; })) break;
+        std::this_thread::sleep_for(1ms);
+    }
+    return size;
+}
+
 class WindowHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,6 +63,7 @@ TEST_F(WindowHostTest, OpensTheMainWindowWithoutSystemDecorations) {
     EXPECT_FALSE(IsWindow(host.window()));
 }
 
+// The window's pixels follow the DPI scale; the frame sees the same size in points.
 TEST_F(WindowHostTest, InnerSizeAndMinimumFollowTheDpiScale) {
     RECT client{};
     GetClientRect(host.window(), &client);
@@ -61,6 +74,9 @@ TEST_F(WindowHostTest, InnerSizeAndMinimumFollowTheDpiScale) {
     SendMessageW(host.window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(limits.ptMinTrackSize.x, static_cast<LONG>(860 * scale + 0.5f));
     EXPECT_EQ(limits.ptMinTrackSize.y, static_cast<LONG>(500 * scale + 0.5f));
+    const ImVec2 points = display_size_in_a_frame(host);
+    EXPECT_EQ(points.x, 1100);
+    EXPECT_EQ(points.y, 700);
 }
 
 // One script on a second thread, against the running UI loop: idle, a repaint from
@@ -131,10 +147,17 @@ TEST_F(WindowHostTest, DrawsOnRequestKeepsFastKeysAndClosesWhenAllowed) {
 
 // The window starts with the system's fonts (the Wine harness puts free fonts under the
 // expected names); a typed character the atlas lacks is baked before the frame that
-// shows it, and a DPI change bakes every size again with a new font texture.
+// shows it, and a DPI change bakes every size again at the new pixels with a new font
+// texture, and gives the window the suggested rectangle, whose pixels the frame sees
+// as points at the new scale.
 TEST_F(WindowHostTest, FontsAreTheSystemsAndFollowTypedTextAndTheDpi) {
     static RECT suggested{}; // read by the posted message's handler
     GetWindowRect(host.window(), &suggested);
+    // Within the test display (Wine keeps windows on it), above the new minimum size.
+    suggested.right = suggested.left + 1350;
+    suggested.bottom = suggested.top + 900;
+    const float start_scale = host.dpi_scale();
+    RECT client{};
     constexpr ImWchar zhe = 0x0416; // Cyrillic, not among the English texts
     enum class Step { Start, Typed, Scaled, Done };
     Step step = Step::Start;
@@ -144,7 +167,8 @@ TEST_F(WindowHostTest, FontsAreTheSystemsAndFollowTypedTextAndTheDpi) {
         switch (step) {
         case Step::Start:
             EXPECT_TRUE(std::string(body->ConfigData->Name).starts_with("segoe ")) << body->ConfigData->Name;
-            EXPECT_EQ(body->FontSize, 14 * host.dpi_scale());
+            EXPECT_EQ(body->FontSize, 14);
+            EXPECT_EQ(body->ConfigData->SizePixels, 14 * start_scale);
             EXPECT_EQ(body->FindGlyphNoFallback(zhe), nullptr);
             PostMessageW(host.window(), WM_CHAR, zhe, 1);
             step = Step::Typed;
@@ -155,9 +179,16 @@ TEST_F(WindowHostTest, FontsAreTheSystemsAndFollowTypedTextAndTheDpi) {
             step = Step::Scaled;
             break;
         case Step::Scaled:
-            if (body->FontSize != 21.0f) break;
+            if (body->ConfigData->SizePixels != 21.0f) break;
+            EXPECT_EQ(body->FontSize, 14);
             EXPECT_NE(ImGui::GetIO().Fonts->TexID, nullptr);
             EXPECT_NE(body->FindGlyphNoFallback(zhe), nullptr);
+            EXPECT_EQ(host.dpi_scale(), 1.5f);
+            GetClientRect(host.window(), &client);
+            EXPECT_EQ(client.right, 1350);
+            EXPECT_EQ(client.bottom, 900);
+            EXPECT_EQ(ImGui::GetIO().DisplaySize.x, 900);
+            EXPECT_EQ(ImGui::GetIO().DisplaySize.y, 600);
             step = Step::Done;
             break;
         case Step::Done:
@@ -248,6 +279,69 @@ TEST_F(WindowHostTest, InputArrivingWhileAMessageBoxIsUpDoesNotActAfterIt) {
     EXPECT_EQ(key_presses, 0);
     EXPECT_EQ(characters, 0);
     host.close();
+}
+
+// On a display at 144 DPI. The end-to-end case window_at_144_dpi_grows_and_keeps_its_layout runs these in a
+// Wine prefix of its own set to 144 DPI, together with the suites above that hold at
+// any DPI; elsewhere they are skipped.
+class WindowHostHighDpi : public WindowHostTest {
+protected:
+    void SetUp() override {
+        if (GetDpiForSystem() == USER_DEFAULT_SCREEN_DPI) GTEST_SKIP() << "needs a display above 96 DPI";
+        WindowHostTest::SetUp();
+    }
+};
+
+// The window is laid out in points and rendered in pixels: a click where the user sees
+// a button reaches it, and the button is painted on those pixels. "Second" lies where
+// the pointer would be if its pixels were taken for points.
+TEST_F(WindowHostHighDpi, AClickWhereTheUserSeesAButtonReachesIt) {
+    ASSERT_EQ(host.dpi_scale(), 1.5f);
+    const Color idle = Color::hex(0xC03030), hovered = Color::hex(0x30A040);
+    int first = 0, second = 0;
+    testing::UiDriver ui(std::make_unique<testing::WindowHostSurface>(host), [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::PushStyleColor(ImGuiCol_Button, idle.packed());
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, hovered.packed());
+        ImGui::SetCursorScreenPos(ImVec2(100, 100));
+        if (ImGui::Button("First", ImVec2(120, 40))) ++first;
+        ImGui::SetCursorScreenPos(ImVec2(150, 150));
+        if (ImGui::Button("Second", ImVec2(120, 40))) ++second;
+        ImGui::PopStyleColor(2);
+        ImGui::End();
+    });
+    ui.until_idle();
+    const ImRect rect = ui.item("First").rect;
+    EXPECT_EQ(rect.Min.x, 100);
+    EXPECT_EQ(rect.Max.y, 140);
+
+    // The pointer at the pixel the middle of "First" (160, 120) is drawn at.
+    const HWND window = host.window();
+    const LPARAM at = MAKELPARAM(240, 180);
+    POINT screen{240, 180};
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    ui.frame();
+    EXPECT_NEAR(ImGui::GetIO().MousePos.x, 160, 0.01);
+    EXPECT_NEAR(ImGui::GetIO().MousePos.y, 120, 0.01);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ui.frame();
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+    ui.frame();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+
+    ui.until_idle();
+    const PixelImage image = testing::capture_client(platform, window);
+    ASSERT_EQ(image.width, 1650u);
+    // Probed away from the labels.
+    EXPECT_EQ(testing::pixel(image, 160, 160), hovered);
+    EXPECT_EQ(testing::pixel(image, 328, 160), hovered); // "First" ends at 220 points: pixel 330
+    EXPECT_NE(testing::pixel(image, 333, 160), hovered);
+    EXPECT_EQ(testing::pixel(image, 232, 277), idle); // inside "Second", 155 x 185 points
 }
 
 } // namespace
