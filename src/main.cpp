@@ -1,11 +1,13 @@
 // Pentilay.exe: the program entry. It decides what this run is, creates, wires and
 // runs; the modules hold the logic (win/startup.h has the whole order).
 
+#include "app/app.h"
 #include "lang/languages.h"
 #include "model/state.h"
 #include "win/command_line.h"
 #include "win/install.h"
 #include "win/startup.h"
+#include "win/win32_app_services.h"
 #include "win/win32_platform.h"
 
 #include <windows.h>
@@ -16,10 +18,16 @@ using namespace pentilay;
 
 // The main window's App is made here: once, on the UI thread, after the window, the
 // Engine's window handle and GUI context and the notification-area icon exist, and
-// before the first frame. Until the App arrives every frame is empty, and closing the
-// window ends the program.
-WindowHost::FrameFunction create_app(ProgramContext&) {
-    return [](FrameContext&) {};
+// before the first frame. It lives as long as the process, like the Engine.
+WindowHost::FrameFunction create_app(ProgramContext& program) {
+    static Win32AppServices services(program.host, program.engine);
+    AppContext context;
+    context.engine = program.engine;
+    context.services = &services;
+    context.gui = program.host.gui_context();
+    const std::shared_ptr<RepaintScheduler> scheduler = program.host.scheduler();
+    context.repaint = GuiContext{[scheduler] { scheduler->request_repaint(); }, program.host.gui_context()};
+    return app_frame(App::create(std::move(context)));
 }
 
 } // namespace

@@ -7,7 +7,9 @@ namespace pentilay {
 
 namespace {
 
-PanelSpec central_panel(const ThemePalette& palette) { return {"central_panel", std::nullopt, palette.bg, {8, 8, 12, 6}}; }
+PanelSpec central_panel(const ThemePalette& palette) {
+    return {"central_panel", std::nullopt, palette.bg, {8, 8, 12, 6}};
+}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "app/repaint_scheduler.h"
 #include "app/settings_sync.h"
 #include "app/text_scripts.h"
+#include "icon/app_icon.h"
 #include "lang/current_language.h"
 #include "lang/tr.h"
 
@@ -37,12 +38,9 @@ App::App(AppContext& context)
     last_autosave = now;
     last_input = now;
 
-    // From here on Engine::request_repaint and Engine::show_window reach this window.
-    engine->main_window.store(context.window);
-    engine->store_gui_context(gui_);
-
-    // The fonts were installed by the window host with the window (it bakes them at the
-    // window's DPI scale); the frame adds the CJK fonts when it needs them.
+    // Start-up has already stored the window handle and the GUI context in the Engine,
+    // created the notification-area icon, and the window host installed the fonts (at
+    // the window's DPI scale); the frame adds the CJK fonts when it needs them.
     const auto [background, accent] = std::as_const(engine->settings).with_locked([](const Settings& settings) {
         return std::pair{settings.theme_bg, settings.accent};
     });
@@ -50,15 +48,16 @@ App::App(AppContext& context)
     applied_background = background;
     applied_accent = accent;
 
-    services.rebuild_tray_icon();
+    constexpr std::uint32_t logo_size = 64;
+    logo = services.load_texture(PixelImage{logo_size, logo_size, draw_app_icon(logo_size)}, TextureFilter::Linear);
 
+    history.reset(engine->actions);
     // The text of the loaded state, built on the saver's thread: the first autosave
     // writes nothing unless something changed.
     autosaver_ = std::make_unique<Autosaver>([this](std::string_view text) { services.write_state_file(text); },
-                                             state_snapshot_.take(*engine));
+                                             state_snapshot_.take(*engine, &history));
     installed = services.is_installed_copy();
     run_at_startup = services.run_value_present();
-    history.reset(engine->actions);
 
     // Pasted text reaches a field through the clipboard getter: the fonts step learns of
     // CJK characters in it in the same frame.
@@ -290,9 +289,16 @@ void App::note_input_activity(const AppFrame& frame) {
 }
 
 void App::autosave_when_due(const AppFrame& frame) {
-    if (!autosave_due(frame.now, last_autosave)) return;
-    last_autosave = frame.now;
-    autosaver_->offer(state_snapshot_.take(*engine));
+    if (autosave_due(frame.now, last_autosave)) {
+        last_autosave = frame.now;
+        autosaver_->offer(state_snapshot_.take(*engine, &history));
+        return;
+    }
+    // A change is compared when it is due even when nothing else draws a frame then (a
+    // recording that ended while another program is in front).
+    if (state_snapshot_.changed_since_take(*engine)) {
+        request_frame_repaint_after(last_autosave + autosave_interval - frame.now);
+    }
 }
 
 void App::request_next_frame(const AppFrame& frame) {

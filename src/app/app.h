@@ -66,10 +66,9 @@ struct AppContext {
     std::shared_ptr<Engine> engine;
     AppServices* services = nullptr; // lives as long as the App
     ImGuiContext* gui = nullptr;     // the window's GUI context
-    // How the Engine and the background tasks ask for frames: the window's repaint
-    // scheduler and the GUI context (stored in the Engine by App::create).
+    // How the background tasks ask for frames: the window's repaint scheduler and the
+    // GUI context (start-up stored the same in the Engine, with the window's handle).
     GuiContext repaint;
-    std::uintptr_t window = 0; // the native window handle; 0 when there is none
     // The frame's fonts step (fonts.h); tests watch what it was asked.
     std::function<void(ImGuiContext*, std::string_view current_code, bool all_cjk_wanted)> load_fonts =
         load_cjk_fonts_when_needed;
@@ -105,10 +104,11 @@ struct AppFrame {
 
 class App {
 public:
-    // App::new: stores the window handle and the GUI context in the Engine, installs
-    // the fonts and the theme, creates the notification-area icon, loads the logo,
-    // remembers the state's JSON text (so that an idle start writes nothing) and takes
-    // the first undo baseline.
+    // App::new, once start-up has stored the window handle and the GUI context in the
+    // Engine, created the notification-area icon and the window host has installed the
+    // fonts: applies the theme, loads the logo, remembers the state's JSON text (so that
+    // an idle start writes nothing), reads the install facts and takes the first undo
+    // baseline.
     static std::unique_ptr<App> create(AppContext context);
     ~App();
     App(const App&) = delete;

@@ -18,21 +18,27 @@ State StateParts::to_state() const {
 
 // --- StateSnapshot -----------------------------------------------------------------------
 
-StateParts StateSnapshot::take(const Engine& engine) {
+StateParts StateSnapshot::take(const Engine& engine, const History* history) {
     // Read-only lendings leave the revisions alone; a revision read inside a lending
     // belongs to the value lent.
     StateParts parts;
     engine.settings.with_locked([&](const Settings& settings) {
         parts.settings = settings;
+        settings_ = settings;
         engine.actions.with_locked([&](const ActionList& actions) {
             const std::uint64_t revision = engine.actions.revision();
             if (!actions_seen_.valid || actions_seen_.revision != revision) {
-                if (std::optional<SharedActionList> derived = actions_.derive(actions)) actions_ = std::move(*derived);
+                if (history && history->baseline_matches(revision)) {
+                    actions_ = history->baseline();
+                } else if (std::optional<SharedActionList> derived = actions_.derive(actions)) {
+                    actions_ = std::move(*derived);
+                }
                 actions_seen_ = {revision, true};
             }
             parts.actions = actions_;
             engine.current_file.with_locked([&](const std::optional<std::filesystem::path>& file) {
                 parts.file = file;
+                file_ = file;
                 engine.key_macros.with_locked([&](const KeyMacros& key_macros) {
                     const std::uint64_t macros_revision = engine.key_macros.revision();
                     if (!key_macros_seen_.valid || key_macros_seen_.revision != macros_revision) {
@@ -53,6 +59,21 @@ StateParts StateSnapshot::take(const Engine& engine) {
         });
     });
     return parts;
+}
+
+bool StateSnapshot::changed_since_take(const Engine& engine) const {
+    if (!settings_) return true;
+    const auto moved = [](const Kept& kept, std::uint64_t revision) {
+        return !kept.valid || kept.revision != revision;
+    };
+    if (moved(actions_seen_, engine.actions.revision()) || moved(key_macros_seen_, engine.key_macros.revision()) ||
+        moved(key_edit_seen_, engine.key_edit.revision())) {
+        return true;
+    }
+    const bool file_changed = engine.current_file.with_locked(
+        [&](const std::optional<std::filesystem::path>& file) { return file != file_; });
+    if (file_changed) return true;
+    return engine.settings.with_locked([&](const Settings& settings) { return settings != *settings_; });
 }
 
 // --- Autosaver ---------------------------------------------------------------------------

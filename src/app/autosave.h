@@ -3,7 +3,11 @@
 // is rewritten only when its JSON text changed.
 //
 //   UI thread (autosave_when_due)               saver thread (Autosaver)
-//   1.5 s since the last comparison?
+//   1.5 s since the last comparison? if not,
+//     and the state may have changed since, a
+//     frame when it is due (nothing else may
+//     draw one: a recording that ended while
+//     another program is in front)
 //   StateSnapshot::take: the five values in       State from the parts (a copy)
 //   the Engine's lock order; a part whose         State::to_json (compact)
 //   revision stood still is the copy kept         none (a failed serialisation): nothing
@@ -17,6 +21,7 @@
 // each other: only the newest state is compared next. The writes go through the one
 // save lock of state_file.h (the writer given here is write_state_file in the program).
 
+#include "app/history.h"
 #include "app/shared_action_list.h"
 #include "engine/engine.h"
 #include "model/key_macros.h"
@@ -53,8 +58,14 @@ struct StateParts {
 class StateSnapshot {
 public:
     // Holds the settings, actions, current file, key macros and key edit locks together,
-    // in that order, like Engine::snapshot, lending each for reading only.
-    StateParts take(const Engine& engine);
+    // in that order, like Engine::snapshot, lending each for reading only. A list that
+    // `history` has already found identical to its baseline at the list's revision is
+    // that baseline, shared (the frame's undo check has just compared it).
+    StateParts take(const Engine& engine, const History* history = nullptr);
+    // Whether the state may differ from the last take: the settings or the current file
+    // compared, the other parts by their revisions (a lending for writing counts as a
+    // change). True before the first take.
+    bool changed_since_take(const Engine& engine) const;
 
 private:
     struct Kept {
@@ -62,6 +73,8 @@ private:
         bool valid = false;
     };
     Kept actions_seen_, key_macros_seen_, key_edit_seen_;
+    std::optional<Settings> settings_;
+    std::optional<std::filesystem::path> file_;
     SharedActionList actions_;
     std::shared_ptr<const KeyMacros> key_macros_;
     std::shared_ptr<const std::optional<KeyEdit>> key_edit_;

@@ -4,6 +4,8 @@
 #include "app/app.h"
 #include "app/key_edit.h"
 
+#include <utility>
+
 namespace pentilay {
 
 namespace {
@@ -20,14 +22,16 @@ PanelSpec install_panel(const ThemePalette& palette) {
 } // namespace
 
 void App::show_key_edit_banner(AppFrame& frame) {
-    const bool key_edit_open =
-        engine->key_edit.with_locked([](const std::optional<KeyEdit>& key_edit) { return key_edit.has_value(); });
+    const bool key_edit_open = std::as_const(engine->key_edit).with_locked(
+        [](const std::optional<KeyEdit>& key_edit) { return key_edit.has_value(); });
     if (!key_edit_open) return;
     std::optional<KeyEditEnd> choice;
     frame.layout.top(key_edit_panel(frame.palette), [] {});
     if (!choice) return;
-    const KeyEditEffects effects = end_key_edit(
-        *engine, *choice, [&](std::string_view question) { return services.message_box(question, MessageKind::Question); });
+    const AskYesNo ask = [&](std::string_view question) {
+        return services.message_box(question, MessageKind::Question);
+    };
+    const KeyEditEffects effects = end_key_edit(*engine, *choice, ask);
     apply_key_edit_effects(effects);
 }
 

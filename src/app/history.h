@@ -74,6 +74,10 @@ public:
     std::size_t undo_steps() const { return undo_stack_.size(); }
     std::size_t redo_steps() const { return redo_stack_.size(); }
     const SharedActionList& baseline() const { return baseline_; }
+    // Whether the baseline is known to be identical to the list at `revision` (its
+    // Guarded::revision): the list was checked at that revision, or made from the
+    // baseline then. The autosave then shares the baseline instead of comparing again.
+    bool baseline_matches(std::uint64_t revision) const { return checked_revision_ == revision; }
 
 private:
     std::deque<SharedActionList> undo_stack_; // oldest first

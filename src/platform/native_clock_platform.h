@@ -2,13 +2,14 @@
 // A platform with the real monotonic clock of the machine that runs the native build;
 // benchmarks use it. Everything beyond the clock and the random seed belongs to
 // Windows: nothing is injected, no key is down, the layout has no keys and the timer
-// period cannot be changed.
+// period cannot be changed. A benchmark that needs a clock of its own derives from it
+// and replaces now, sleep_for and yield.
 
 #include "platform/platform.h"
 
 namespace pentilay {
 
-class NativeClockPlatform final : public Platform {
+class NativeClockPlatform : public Platform {
 public:
     Instant now() const override;
     void sleep_for(Duration duration) override;

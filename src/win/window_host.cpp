@@ -314,6 +314,33 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     if (close_now) DestroyWindow(window_);
 }
 
+ImTextureID WindowHost::create_texture(const std::uint8_t* rgba, std::uint32_t width, std::uint32_t height) {
+    if (!device_ || !rgba || width == 0 || height == 0) return nullptr;
+    D3D11_TEXTURE2D_DESC description{};
+    description.Width = width;
+    description.Height = height;
+    description.MipLevels = 1;
+    description.ArraySize = 1;
+    description.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    description.SampleDesc.Count = 1;
+    description.Usage = D3D11_USAGE_DEFAULT;
+    description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+    const D3D11_SUBRESOURCE_DATA pixels{rgba, width * 4, 0};
+    Microsoft::WRL::ComPtr<ID3D11Texture2D> texture;
+    if (FAILED(device_->CreateTexture2D(&description, &pixels, &texture))) return nullptr;
+    D3D11_SHADER_RESOURCE_VIEW_DESC view{};
+    view.Format = description.Format;
+    view.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
+    view.Texture2D.MipLevels = 1;
+    ID3D11ShaderResourceView* resource = nullptr; // the Direct3D 11 backend draws views
+    if (FAILED(device_->CreateShaderResourceView(texture.Get(), &view, &resource))) return nullptr;
+    return resource;
+}
+
+void WindowHost::release_texture(ImTextureID texture) {
+    if (texture) static_cast<ID3D11ShaderResourceView*>(texture)->Release();
+}
+
 LRESULT CALLBACK WindowHost::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam);
@@ -448,6 +475,16 @@ LRESULT WindowHost::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_EXITSIZEMOVE:
         KillTimer(window_, modal_loop_timer);
+        // The system's move or resize loop took the button's release for itself: the
+        // frames must see the button up again, or the next click would not count.
+        if (buttons_held_ > 0) {
+            WindowInput input;
+            input.kind = WindowInput::Kind::ButtonUp;
+            input.code = 0;
+            input_.push(input);
+            buttons_held_ = 0;
+            scheduler_->request_repaint();
+        }
         return 0;
     case WM_TIMER:
         if (wparam == modal_loop_timer) {

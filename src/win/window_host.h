@@ -39,6 +39,8 @@
 #include "app/repaint_scheduler.h"
 #include "platform/platform.h"
 
+#include <imgui.h>
+
 #include <d3d11.h>
 #include <windows.h>
 #include <wrl/client.h>
@@ -103,6 +105,12 @@ public:
     std::uint64_t frames_drawn() const { return frames_drawn_; }
     // Input is queued for the next frame.
     bool input_waiting() const { return !input_.empty(); }
+
+    // UI thread: a texture of `width` x `height` RGBA pixels (rows top-down) that the
+    // frame can draw as an ImTextureID; null when the device refused it. It lives until
+    // release_texture.
+    ImTextureID create_texture(const std::uint8_t* rgba, std::uint32_t width, std::uint32_t height);
+    void release_texture(ImTextureID texture);
 
     // UI thread, inside a frame: keep the window open despite the close request.
     void cancel_close() { close_cancelled_ = true; }

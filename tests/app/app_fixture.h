@@ -43,13 +43,19 @@ protected:
 
     void SetUp() override {
         platform.reset();
-        numpad_shown.store(false);
-        numpad_toggled.store(false);
-        show_help_texts.store(true);
+        reset_process_flags();
     }
     void TearDown() override {
         app.reset(); // before the driver's context goes
         ui.reset();
+        reset_process_flags();
+    }
+    // The frame writes these process-wide flags: every test starts and ends with their
+    // defaults.
+    static void reset_process_flags() {
+        numpad_shown.store(false);
+        numpad_toggled.store(false);
+        show_help_texts.store(true);
     }
     // A fresh platform, services and window for the next case of a table.
     void reset() {
@@ -68,12 +74,15 @@ protected:
         receiver.emplace(std::move(created.commands));
         engine = created.engine;
         ui = std::make_unique<UiDriver>(platform, [this] { run_frame(); });
+        // What start-up does before it makes the App.
+        const GuiContext gui{[scheduler = &ui->scheduler()] { scheduler->request_repaint(); }, &ui->context()};
+        engine->main_window.store(window_handle);
+        engine->store_gui_context(gui);
         AppContext context;
         context.engine = engine;
         context.services = fake_services.get();
         context.gui = &ui->context();
-        context.repaint = GuiContext{[scheduler = &ui->scheduler()] { scheduler->request_repaint(); }, &ui->context()};
-        context.window = window_handle;
+        context.repaint = gui;
         context.load_fonts = [this](ImGuiContext*, std::string_view code, bool all_cjk) {
             font_requests.push_back({std::string(code), all_cjk});
         };

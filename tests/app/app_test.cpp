@@ -57,12 +57,14 @@ TEST_F(AppTest, StartsWithTheDefaultsOfANewWindow) {
     State state = ready_state();
     state.actions.push_back(Action{Action::Wait{100, 0}});
     start(std::move(state));
-    EXPECT_EQ(engine->main_window.load(), window_handle);
     EXPECT_EQ(app->ribbon_tab, 1);
     EXPECT_FALSE(app->selected.has_value());
     EXPECT_FALSE(app->editor.has_value());
     EXPECT_EQ(app->history.baseline().size(), 1u) << "the loaded list is the first undo baseline";
-    EXPECT_EQ(services().count("rebuild_tray_icon"), 1u);
+    ASSERT_EQ(services().loaded_textures.size(), 1u) << "the logo";
+    EXPECT_EQ(services().loaded_textures[0].width, 64u);
+    EXPECT_EQ(app->logo, reinterpret_cast<ImTextureID>(1));
+    EXPECT_EQ(services().count("rebuild_tray_icon"), 0u) << "start-up made the tray icon";
 }
 
 TEST_F(AppTest, PanelsStackFromTheTopAndTheStatusBarSitsAtTheBottom) {
@@ -277,6 +279,27 @@ TEST_F(AppTest, AnIdleStartWritesNothingAndChangesAreWrittenAtMostEveryOneAndAHa
     EXPECT_EQ(read_state(writes[0])->actions.size(), 5u) << "both changes in one write";
     frames_until(12s);
     EXPECT_EQ(saved_texts().size(), 1u);
+}
+
+TEST_F(AppTest, AChangeMadeWhileNoFrameIsDrawnIsStillSavedWhenItIsDue) {
+    start(state_with_waits(1));
+    ui->frame();
+    requested_frames(10s);
+    ui->advance(10s);
+    ui->set_frame_period(0ns);
+    ui->frame(); // a frame that compares: nothing changed
+    ASSERT_EQ(next_frame(), std::nullopt);
+
+    // A recording that ends while another program is in front: the Engine asks for one
+    // frame, which comes too early to compare.
+    ui->advance(500ms);
+    engine->actions.with_locked([](ActionList& actions) { actions.push_back(wait(7)); });
+    engine->request_repaint();
+    EXPECT_EQ(requested_frames(5s), (std::vector<Duration>{0ns, 1000ms}));
+    const std::vector<std::string> writes = saved_texts();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(read_state(writes[0])->actions.size(), 2u);
+    EXPECT_EQ(next_frame(), std::nullopt) << "and then the window sleeps again";
 }
 
 TEST_F(AppTest, CjkFontsAreWantedForTypedTextTheListsTextsAndTheLanguageScreens) {

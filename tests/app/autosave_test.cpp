@@ -91,6 +91,26 @@ TEST_F(AutosaveTest, TheSnapshotCopiesOnlyWhatChangedSinceTheLastTake) {
     EXPECT_EQ(changed.actions.actions_not_shared_with(first.actions), 1u) << "only the new action was copied";
 }
 
+TEST_F(AutosaveTest, AListTheUndoCheckHasJustComparedIsSharedFromItsBaseline) {
+    State state;
+    state.actions = {Action{Action::Wait{1, 0}}, Action{Action::Wait{2, 0}}};
+    const auto engine = make(state);
+    History history;
+    history.reset(engine->actions);
+    StateSnapshot snapshot;
+    snapshot.take(*engine, &history);
+
+    add_wait(*engine, 3);
+    history.record(engine->actions, {});
+    const StateParts parts = snapshot.take(*engine, &history);
+    EXPECT_EQ(parts.actions.actions_not_shared_with(history.baseline()), 0u);
+    EXPECT_EQ(parts.to_state(), engine->snapshot());
+
+    add_wait(*engine, 4); // not checked by the history yet: compared here
+    const StateParts later = snapshot.take(*engine, &history);
+    EXPECT_EQ(later.to_state(), engine->snapshot());
+}
+
 TEST_F(AutosaveTest, StoppingFinishesTheComparisonUnderWayAndTakesNoMore) {
     const auto engine = make();
     StateSnapshot snapshot;

@@ -66,7 +66,8 @@ TEST_F(CapturePollsTest, TheHookFinishingFirstWinsAndThePollDeliversNothingMore)
 }
 
 TEST_F(CapturePollsTest, TheCaptureShortcutStoresOnePositionPerPress) {
-    engine->hotkeys.with_locked([](Hotkeys& hotkeys) { hotkeys.capture = Hotkey{67, false, true, false, false, true, {}}; });
+    engine->hotkeys.with_locked(
+        [](Hotkeys& hotkeys) { hotkeys.capture = Hotkey{67, false, true, false, false, true, {}}; });
     engine->point_capture_armed.exchange(true);
     engine->follow_mouse.exchange(true);
     platform.set_cursor_pos({40, 50});

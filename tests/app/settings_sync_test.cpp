@@ -11,18 +11,19 @@ namespace {
 
 class SettingsSyncTest : public testing::EngineFixture {
 protected:
+    // The flags are the process's: every test starts and ends with their defaults.
     void SetUp() override {
         EngineFixture::SetUp();
-        numpad_shown.store(false);
-        numpad_toggled.store(false);
-        show_help_texts.store(true);
+        reset_flags();
     }
-    // The flags are process-wide: the widget tests that run later expect the defaults.
     void TearDown() override {
+        reset_flags();
+        EngineFixture::TearDown();
+    }
+    static void reset_flags() {
         numpad_shown.store(false);
         numpad_toggled.store(false);
         show_help_texts.store(true);
-        EngineFixture::TearDown();
     }
 };
 

@@ -1,7 +1,7 @@
 #include "win/shell.h"
 
 #include "lang/languages.h"
-#include "message_boxes.h"
+#include "native_dialog.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ struct SeenBox {
 bool answer_message_box(MessageBoxKind kind, int button, SeenBox& seen) {
     const DWORD this_thread = GetCurrentThreadId();
     std::thread user([&] {
-        const HWND box = testing::wait_for_message_box(this_thread);
+        const HWND box = testing::wait_for_dialog(this_thread);
         if (box == nullptr) return;
         seen.found = true;
         wchar_t title[64] = {};
@@ -41,7 +41,7 @@ bool answer_message_box(MessageBoxKind kind, int button, SeenBox& seen) {
         seen.yes = control_text(box, IDYES);
         seen.no = control_text(box, IDNO);
         seen.ok = control_text(box, IDOK);
-        testing::press_message_box_button(box, button);
+        testing::press_dialog_button(box, button);
     });
     const bool yes = message_box("Delete all actions?", kind);
     user.join();

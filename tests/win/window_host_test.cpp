@@ -1,7 +1,7 @@
 #include "win/window_host.h"
 
 #include "app/fonts.h"
-#include "message_boxes.h"
+#include "native_dialog.h"
 #include "support/window_host_surface.h"
 #include "win/client_capture.h"
 #include "win/shell.h"
@@ -200,6 +200,27 @@ TEST_F(WindowHostTest, FontsAreTheSystemsAndFollowTypedTextAndTheDpi) {
     EXPECT_EQ(step, Step::Done);
 }
 
+// The system's move and size loops (a drag of the title bar, a resize from an edge)
+// take the button's release for themselves: when the loop ends the frames see the
+// button up again, so the next click is a click.
+TEST_F(WindowHostTest, AButtonHeldIntoAMoveOrResizeLoopIsUpWhenTheLoopEnds) {
+    bool down = false;
+    const WindowHost::FrameFunction frame = [&](FrameContext&) { down = ImGui::GetIO().MouseDown[0]; };
+    const auto draw = [&] {
+        host.scheduler()->request_repaint();
+        for (int attempt = 0; attempt < 500 && !host.run_once(frame); ++attempt) std::this_thread::sleep_for(2ms);
+    };
+    draw();
+    SendMessageW(host.window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 10));
+    draw();
+    EXPECT_TRUE(down);
+    SendMessageW(host.window(), WM_ENTERSIZEMOVE, 0, 0);
+    SendMessageW(host.window(), WM_EXITSIZEMOVE, 0, 0);
+    draw();
+    EXPECT_FALSE(down);
+    host.close();
+}
+
 // The UI driver on the real host: the pointer, clicks and typing arrive as Windows
 // messages and the frames are rendered and presented.
 TEST_F(WindowHostTest, TheUiDriverClicksAndTypesIntoTheRealWindow) {
@@ -237,7 +258,7 @@ TEST_F(WindowHostTest, InputArrivingWhileAMessageBoxIsUpDoesNotActAfterIt) {
     std::atomic<bool> done{false};
     std::thread user([&] {
         while (!done.load()) {
-            const HWND box = testing::wait_for_message_box(ui_thread, 200ms);
+            const HWND box = testing::wait_for_dialog(ui_thread, 200ms);
             if (box == nullptr) continue;
             if (boxes_seen.fetch_add(1) == 0) {
                 // Sent, not posted: each returns once the box's loop has handed it to
@@ -249,7 +270,7 @@ TEST_F(WindowHostTest, InputArrivingWhileAMessageBoxIsUpDoesNotActAfterIt) {
                 SendMessageW(window, WM_KEYDOWN, 'Q', 0x00100001);
                 SendMessageW(window, WM_CHAR, 'q', 0x00100001);
             }
-            testing::press_message_box_button(box, IDOK);
+            testing::press_dialog_button(box, IDOK);
             while (IsWindow(box)) std::this_thread::sleep_for(5ms);
         }
     });

@@ -1,4 +1,6 @@
-// The key-macros window: the on-screen keyboard, the keys picked from the physical keyboard, and the macros of the selected keys, edited on a copy written back when it changed.
+// The key-macros window: the on-screen keyboard, the keys picked from the physical
+// keyboard, and the macros of the selected keys, edited on a copy written back when it
+// changed.
 
 #include "app/app.h"
 #include "app/dialogs/window_contents.h"

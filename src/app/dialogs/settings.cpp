@@ -1,4 +1,5 @@
-// The Settings window: help texts, the theme, closing to the notification area and starting with Windows; it edits the settings in place under their lock.
+// The Settings window: help texts, the theme, closing to the notification area and
+// starting with Windows; it edits the settings in place under their lock.
 
 #include "app/app.h"
 #include "app/dialogs/window_contents.h"

@@ -1,8 +1,10 @@
 # Pentilay.exe opens its window titled "Pentilay" within 20 s, draws it, and ends
-# with code 0 when the window is closed.
+# with code 0 when the window is closed (with closing to the notification area off).
 source "$(dirname "$0")/../lib.sh"
-trap e2e_stop_programs EXIT
+source "$(dirname "$0")/../program_lib.sh"
+trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
+pentilay_data_seed '{"settings":{"close_to_tray":false}}'
 e2e_start pentilay "$PENTILAY_EXE"
 window=$(e2e_wait_window Pentilay 20) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
 e2e_check "window is 1100 x 700" test "$(xdotool getwindowgeometry "$window" | sed -nE 's/.*Geometry: //p')" = "1100x700"

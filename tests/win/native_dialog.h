@@ -1,5 +1,7 @@
 #pragma once
-// Finding the message box another thread shows, for tests that answer it as a user.
+// Native dialogs (message boxes, file dialogs) are answered from a helper thread while
+// the thread under test waits in them: this finds the dialog that a thread shows and
+// presses its buttons as a click would.
 
 #include <windows.h>
 
@@ -9,9 +11,9 @@
 
 namespace pentilay::testing {
 
-// The message box that thread `thread` shows, waited for up to `limit`; null when none
-// appeared.
-inline HWND wait_for_message_box(DWORD thread, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+// The visible dialog window (class "#32770") of thread `thread`, waited for up to
+// `limit`; null when none appeared.
+inline HWND wait_for_dialog(DWORD thread, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         HWND found = nullptr;
@@ -30,9 +32,9 @@ inline HWND wait_for_message_box(DWORD thread, std::chrono::milliseconds limit =
     }
 }
 
-// Presses the box's button as a click would.
-inline void press_message_box_button(HWND box, int button) {
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+// Presses the dialog's button `button` (IDOK, IDYES...) as a click would.
+inline void press_dialog_button(HWND dialog, int button) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
 
 } // namespace pentilay::testing
