@@ -10,6 +10,11 @@
 #                                     sets target_window
 #   target_lines                      the number of lines logged so far
 #   target_seen_since MARK LINE SECS  waits for LINE after the first MARK lines
+#   pentilay_primary_button WINDOW SECS
+#                                     waits for the primary button (white on the accent
+#                                     colour) of the modal window in front, in the lower
+#                                     half of WINDOW, and prints its edges in the window:
+#                                     LEFT TOP RIGHT BOTTOM
 #
 # A case removes the data folder again at its end: trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
@@ -37,6 +42,34 @@ target_seen_since() {
   for i in $(seq 1 $(($3 * 10))); do
     tail -n +"$(($1 + 1))" "$target_log" | grep -qx -- "$2" && return 0
     sleep 0.1
+  done
+  return 1
+}
+
+# The dimming layer darkens everything behind a modal window, so the one area of the
+# pure accent colour in the lower half is the modal's primary button; the title bar's
+# icon, in the upper half, may be the accent as well.
+pentilay_accent='srgb(0,103,192)'
+pentilay_primary_button() {
+  local window=$1 shot=$E2E_OUT/primary-button.png mask=$E2E_OUT/primary-button-mask.png i box fill height
+  for i in $(seq 1 $(($2 * 5))); do
+    if import -window "$window" "$shot" 2>/dev/null; then
+      height=$(identify -format '%h' "$shot")
+      convert "$shot" -gravity south -crop 100%x50%+0+0 +repage -fill black +opaque "$pentilay_accent" \
+        -fill white -opaque "$pentilay_accent" "$mask" 2>/dev/null
+      box=$(convert "$mask" -format '%@' info: 2>/dev/null) # WxH+X+Y of the accent
+      # A filled button, not the accent outline of a hovered one beside it.
+      if [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -ge 60 ] &&
+        [ "${BASH_REMATCH[2]}" -ge 20 ] && [ "${BASH_REMATCH[2]}" -le 40 ]; then
+        fill=$(convert "$mask" -crop "$box" +repage -format '%[fx:mean>0.6]' info: 2>/dev/null)
+        if [ "$fill" = 1 ]; then
+          local top=$((height - height / 2 + BASH_REMATCH[4]))
+          echo "${BASH_REMATCH[3]} $top $((BASH_REMATCH[3] + BASH_REMATCH[1])) $((top + BASH_REMATCH[2]))"
+          return 0
+        fi
+      fi
+    fi
+    sleep 0.2
   done
   return 1
 }
