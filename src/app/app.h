@@ -57,6 +57,7 @@ struct ImGuiContext;
 
 namespace pentilay {
 
+struct KeyMacrosWindowRequests;
 struct LanguageWindowRequests;
 struct LanguageGateAnswer;
 enum class TermsGateAnswer : std::uint8_t;
@@ -221,13 +222,19 @@ public:
 
     // What the modal windows ask for, carried out after drawing (dialogs/window_flow.cpp).
     void carry_out_language_requests(const LanguageWindowRequests& requests);
+    // The add requests applied to the window's copy, the copy written back when it
+    // changed, then a key's macro opened in the main window; answers whether it was (the
+    // window then closes). In dialogs/key_macros.cpp.
+    bool carry_out_key_macros_requests(const KeyMacrosWindowRequests& requests, KeyMacrosCopy copy);
     void start_checking_for_updates();
     void take_update_check_result(); // only while the About window is open
     void close_shortcuts_window();
     void close_terms_window();       // back to the About window when it was opened from there
     void answer_terms_gate(TermsGateAnswer answer);
     void answer_language_gate(const LanguageGateAnswer& answer);
-    void pick_keys_for_key_macros(const AppFrame& frame);
+    // The key-macros window's pick from the physical keys, while the switch of its edited
+    // copy is on and no key's macro is open in the main window.
+    void pick_keys_for_key_macros(const AppFrame& frame, bool switch_on, bool key_edit_open);
 
     // The editor's background tasks: the Engine's platform and devices, the clipboard,
     // and the window's repaint requests.

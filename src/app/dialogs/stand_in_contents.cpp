@@ -63,7 +63,7 @@ ShortcutsWindowRequests draw_shortcuts_window(Settings&, const ShortcutsWindowVi
     return requests;
 }
 
-KeyMacrosWindowRequests draw_key_macros_window(const KeyPickState&, float width) {
+KeyMacrosWindowRequests draw_key_macros_window(const KeyMacrosWindowView&, KeyMacros&, float width) {
     KeyMacrosWindowRequests requests;
     requests.close = close_row(width);
     return requests;

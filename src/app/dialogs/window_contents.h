@@ -9,6 +9,8 @@
 // settings in place; the App draws them under the settings lock, so nothing in them
 // may lock the settings again or call anything that does.
 
+#include "app/key_edit.h"
+#include "app/key_macros_rules.h"
 #include "app/key_picking.h"
 #include "lang/languages.h"
 #include "model/settings.h"
@@ -86,11 +88,23 @@ ShortcutsWindowRequests draw_shortcuts_window(Settings& settings, const Shortcut
 
 // --- Key macros ------------------------------------------------------------------------------
 
+// The content edits the frame's copy of the key macros (`edited`) and the App's
+// selection and result line in place; the App writes the copy back when it changed.
+struct KeyMacrosWindowView {
+    KeyList& selection;       // the picked keys, in the order they were added
+    KeyMacrosNotice& notice;  // the result line
+    std::optional<KeyList> key_edit_keys; // the keys whose macro is open in the main window
+    Hotkeys hotkeys;          // the four global shortcuts, for the window's warnings
+};
+
 struct KeyMacrosWindowRequests {
+    bool add_current_macro = false; // "Add the current macro" for the selection
+    bool add_macro_file = false;    // "Add a macro file…" for the selection
+    std::optional<KeyEditRequest> open_in_main_window; // a key's macro (or a new one) to edit
     bool close = false;
 };
 
-KeyMacrosWindowRequests draw_key_macros_window(const KeyPickState& pick, float width);
+KeyMacrosWindowRequests draw_key_macros_window(const KeyMacrosWindowView& view, KeyMacros& edited, float width);
 
 // --- The first-start screens ---------------------------------------------------------------
 

@@ -127,12 +127,9 @@ void App::answer_language_gate(const LanguageGateAnswer& answer) {
     if (answer.proceed) engine->settings.with_locked([](Settings& settings) { settings.language_asked = true; });
 }
 
-void App::pick_keys_for_key_macros(const AppFrame& frame) {
+void App::pick_keys_for_key_macros(const AppFrame& frame, bool switch_on, bool key_edit_open) {
     const Platform& platform = engine->platform();
-    const KeyPickConditions conditions{
-        std::as_const(engine->key_macros).with_locked([](const KeyMacros& macros) { return macros.enabled; }),
-        std::as_const(engine->key_edit).with_locked([](const std::optional<KeyEdit>& edit) { return edit.has_value(); }),
-        frame.text_focus, platform.is_own_window_foreground()};
+    const KeyPickConditions conditions{switch_on, key_edit_open, frame.text_focus, platform.is_own_window_foreground()};
     switch (poll_key_pick(key_pick, conditions, platform)) {
     case KeyPickPoll::Off: break;
     case KeyPickPoll::NewKeys:

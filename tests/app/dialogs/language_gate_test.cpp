@@ -37,7 +37,7 @@ TEST_F(LanguageGateTest, PickingALanguageInstallsItAndSwitchesTheScreenAtOnce) {
     EXPECT_EQ(current_language_code(), "de");
     EXPECT_EQ(settings().language, "de");
     EXPECT_TRUE(pack_file_exists("de"));
-    EXPECT_EQ(services().count("rebuild_tray_icon"), 2u); // at creation, then for the new language
+    EXPECT_EQ(services().count("rebuild_tray_icon"), 1u); // its menu in the new language
     EXPECT_EQ(engine->status.get(), tr("Ready"));
     EXPECT_TRUE(ui->has("Weiter"));
     EXPECT_FALSE(settings().language_asked);

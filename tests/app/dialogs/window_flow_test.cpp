@@ -1,13 +1,15 @@
 // What the App does with its modal windows: the keys that close each, a click outside
 // closing none, and the windows' results carried out (languages, the update check's
 // line, the terms opened from About, an assignment dropped with its window, the keys
-// picked for the key macros).
+// picked for the key macros, the key-macros window's copy and requests).
 
 #include "dialog_fixture.h"
 
 #include "app/dialogs/window_contents.h"
 #include "lang/current_language.h"
 #include "lang/tr.h"
+#include "model/macro_file.h"
+#include "support/action_builders.h"
 
 #include <fstream>
 
@@ -161,11 +163,12 @@ TEST_F(WindowFlowTest, UpdateResultIsTakenOnlyWhileAboutIsOpen) {
 
 TEST_F(WindowFlowTest, LanguageRequestsInstallActivateAndRemove) {
     start();
+    const std::size_t tray_rebuilds = services().count("rebuild_tray_icon");
     app->carry_out_language_requests({.install = "fr"});
     EXPECT_EQ(current_language_code(), "fr");
     EXPECT_EQ(settings().language, "fr");
     EXPECT_EQ(engine->status.get(), tr("Ready"));
-    EXPECT_EQ(services().count("rebuild_tray_icon"), 2u);
+    EXPECT_EQ(services().count("rebuild_tray_icon"), tray_rebuilds + 1) << "the tray's menu in the new language";
     EXPECT_FALSE(app->language_message.has_value());
     const auto listed = [&](std::string_view code) {
         return std::any_of(app->languages.begin(), app->languages.end(),
@@ -241,6 +244,59 @@ TEST_F(WindowFlowTest, KeyMacrosWindowPicksThePressedKeys) {
     platform.set_key_down('D', true);
     ui->frame();
     EXPECT_EQ(app->key_pick.picked, KeyList{'C'});
+}
+
+// The window's requests act on its copy, which reaches the Engine only when it changed;
+// opening a key's macro leaves the window for the main window with a fresh history.
+TEST_F(WindowFlowTest, KeyMacrosRequestsEditTheCopyAndWriteItBackWhenChanged) {
+    State state = ready_state();
+    state.actions = {wait(5), wait(6)};
+    start(std::move(state));
+    constexpr VirtualKey f6 = 117;
+    const auto key_macros_revision = [&] { return engine->key_macros.revision(); };
+
+    const std::uint64_t untouched = key_macros_revision();
+    EXPECT_FALSE(app->carry_out_key_macros_requests({}, copy_key_macros(*engine)));
+    EXPECT_EQ(key_macros_revision(), untouched) << "an unchanged copy is not written back";
+
+    app->key_pick.picked = {f6};
+    app->carry_out_key_macros_requests({.add_current_macro = true}, copy_key_macros(*engine));
+    KeyMacros stored = engine->key_macros.get();
+    ASSERT_EQ(stored.list.size(), 1u);
+    EXPECT_EQ(stored.list[0].keys, KeyList{f6});
+    EXPECT_EQ(stored.list[0].macros.back().actions, (ActionList{wait(5), wait(6)}));
+    EXPECT_TRUE(app->key_macros_notice.has_value());
+
+    const std::filesystem::path file = data_folder() / "greet.ptl";
+    std::ofstream(file, std::ios::binary) << macro_file_text(ActionList{wait(70)});
+    services().open_choices = {{file}};
+    app->key_macros_notice.reset();
+    app->carry_out_key_macros_requests({.add_macro_file = true}, copy_key_macros(*engine));
+    ASSERT_EQ(services().dialogs.size(), 1u);
+    EXPECT_EQ(services().dialogs[0].title, "Open a macro");
+    ASSERT_EQ(services().dialogs[0].filters.size(), 1u);
+    EXPECT_EQ(services().dialogs[0].filters[0].extensions, (std::vector<std::string>{"ptl", "json"}));
+    stored = engine->key_macros.get();
+    ASSERT_EQ(stored.list[0].macros.size(), 2u);
+    EXPECT_EQ(stored.list[0].macros[1].actions, ActionList{wait(70)});
+    EXPECT_TRUE(app->key_macros_notice.has_value());
+    // A cancelled dialog changes nothing.
+    const std::uint64_t before_cancel = key_macros_revision();
+    app->carry_out_key_macros_requests({.add_macro_file = true}, copy_key_macros(*engine));
+    EXPECT_EQ(key_macros_revision(), before_cancel);
+
+    // The key's first macro in the main window: the window closes and undo starts afresh.
+    app->key_macros_open = true;
+    engine->actions.with_locked([](ActionList& actions) { actions.push_back(wait(7)); });
+    ui->frame();
+    ASSERT_EQ(app->history.undo_steps(), 1u);
+    app->key_macros_open = false;
+    const bool opened =
+        app->carry_out_key_macros_requests({.open_in_main_window = KeyEditRequest{{f6}, 0}}, copy_key_macros(*engine));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(engine->key_edit.get().has_value());
+    EXPECT_EQ(engine->actions.get(), (ActionList{wait(5), wait(6)}));
+    EXPECT_EQ(app->history.undo_steps(), 0u);
 }
 
 } // namespace
