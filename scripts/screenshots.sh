@@ -10,7 +10,8 @@
 # function show_<name> below ("-" in the name becomes "_") and add the name to
 # `screens`. Helpers for these functions: click_at X Y (window coordinates), press
 # KEYS (xdotool key names) and $window (the X window id). Each screen starts from a
-# freshly started program, in the Wine prefix of the end-to-end cases.
+# freshly started program, in the Wine prefix of the end-to-end cases, with the
+# state.json given for it in `screen_state` (none: a first start).
 #
 # The screen "widgets" is the gallery of the own widgets in both themes
 # (widgets-light.png, widgets-dark.png), drawn on the real window host by the Windows
@@ -18,9 +19,15 @@
 set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-screens=(main-window widgets)
+screens=(main-window first-start-language first-start-terms widgets)
+declare -A screen_state=(
+  [main-window]='{"settings":{"language_asked":true,"terms_accepted":2}}'
+  [first-start-terms]='{"settings":{"language_asked":true}}'
+)
 
 show_main_window() { :; } # the window as it opens
+show_first_start_language() { :; }
+show_first_start_terms() { :; }
 
 # ---------------------------------------------------------------------------------------
 
@@ -65,10 +72,14 @@ for name in "${wanted[@]}"; do
     echo "screenshots: $out/widgets-light.png $out/widgets-dark.png"
     continue
   fi
+  data=$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Pentilay
+  rm -rf "$data" && mkdir -p "$data"
+  [ -n "${screen_state[$name]:-}" ] && printf '%s' "${screen_state[$name]}" >"$data/state.json"
   e2e_start pentilay "$exe"
   window=$(e2e_wait_window Pentilay 30) || { echo "screenshots: no window titled Pentilay appeared"; exit 1; }
   e2e_focus "$window"
   "show_${name//-/_}"
   shoot "$name"
   e2e_stop_programs
+  rm -rf "$data"
 done

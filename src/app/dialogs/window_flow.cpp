@@ -5,6 +5,7 @@
 #include "app/dialogs/window_flow.h"
 
 #include "app/dialogs/window_contents.h"
+#include "app/fonts.h"
 #include "app/language_files.h"
 #include "app/numpad_state.h"
 #include "app/repaint_scheduler.h"
@@ -45,6 +46,10 @@ std::vector<LanguageEntry> gate_language_list() {
         });
     }
     return entries;
+}
+
+void note_language_names(std::span<const LanguageEntry> entries) {
+    for (const LanguageEntry& entry : entries) note_text_seen(entry.name);
 }
 
 void App::carry_out_language_requests(const LanguageWindowRequests& requests) {
