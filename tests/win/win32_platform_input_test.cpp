@@ -112,6 +112,22 @@ std::vector<SeenEvent> wait_for_events(std::size_t count) {
     }
 }
 
+// Whether the system's key state shows `down` for the key within two seconds: with a
+// low-level hook installed, the state changes only once the hook thread has seen the
+// event, which on a loaded machine can be after SendInput has returned. Asked from a
+// thread of its own: under Wine, a thread that has shown a file dialog (earlier tests
+// do, on this thread) keeps reading the key state it had then.
+bool key_state_becomes(const Win32Platform& platform, std::uint16_t key, bool down) {
+    bool became = false;
+    std::thread asker([&] {
+        const auto give_up = std::chrono::steady_clock::now() + 2s;
+        while (!(became = platform.is_key_down(key) == down) && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(5ms);
+    });
+    asker.join();
+    return became;
+}
+
 class Win32Injection : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,9 +142,9 @@ TEST_F(Win32Injection, HooksSeeInjectedInputFlaggedAndCarryingTheMarker) {
     ASSERT_TRUE(hooks.installed());
     // F24 and the X1 button: nothing on the test display acts on them.
     EXPECT_EQ(inject_key(platform, 135, InputDirection::Down), SendOutcome::Complete);
-    EXPECT_TRUE(platform.is_key_down(135));
+    EXPECT_TRUE(key_state_becomes(platform, 135, true));
     EXPECT_EQ(inject_key(platform, 135, InputDirection::Up), SendOutcome::Complete);
-    EXPECT_FALSE(platform.is_key_down(135));
+    EXPECT_TRUE(key_state_becomes(platform, 135, false));
     const auto typed = typed_unit_records(u'x');
     EXPECT_EQ(send_inputs(platform, typed), SendOutcome::Complete);
     EXPECT_EQ(inject_mouse_button(platform, InputButton::X1, InputDirection::Down), SendOutcome::Complete);
