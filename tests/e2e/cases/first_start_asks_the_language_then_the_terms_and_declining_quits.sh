@@ -37,7 +37,7 @@ e2e_screenshot "$E2E_OUT/first-start-terms.png"
 decline_x=$((left - 8 - 44))
 decline_y=$(((top + bottom) / 2))
 answers=$E2E_OUT/quit-question
-e2e_start answer_no "$programs/message_box_answerer.exe" "$(winepath -w "$answers-no")" 20 no
+e2e_start answer_no "$programs/message_box_answerer.exe" "$(windows_path "$answers-no")" 20 no
 xdotool mousemove --window "$window" "$decline_x" "$decline_y" click 1
 code=$(e2e_wait_exit answer_no 25)
 e2e_check "Decline asks a question (answerer ended with ${code:-nothing})" test "$code" = 0
@@ -52,7 +52,7 @@ e2e_check "No keeps the program running" test ! -f "$E2E_OUT/pentilay.rc"
 read -r left2 _ _ _ < <(pentilay_primary_button "$window" 5)
 e2e_check "and the terms screen in place" test "${left2:-}" = "$left"
 
-e2e_start answer_yes "$programs/message_box_answerer.exe" "$(winepath -w "$answers-yes")" 20 yes
+e2e_start answer_yes "$programs/message_box_answerer.exe" "$(windows_path "$answers-yes")" 20 yes
 xdotool mousemove --window "$window" "$decline_x" "$decline_y" click 1
 e2e_wait_exit answer_yes 25 >/dev/null
 e2e_focus "$window" 2>/dev/null
