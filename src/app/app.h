@@ -61,6 +61,7 @@ struct KeyMacrosWindowRequests;
 struct LanguageWindowRequests;
 struct LanguageGateAnswer;
 enum class TermsGateAnswer : std::uint8_t;
+enum class ModalWindow : std::uint8_t;
 
 // What the window's creator hands App::create.
 struct AppContext {
@@ -161,6 +162,8 @@ public:
     std::vector<LanguageEntry> languages;
     std::vector<LanguageEntry> gate_languages;
     bool run_at_startup = false;
+    // The window on top in this frame: only it takes Escape and Enter.
+    std::optional<ModalWindow> top_modal;
 
     // Undo: the record's `undo_stack`, `redo_stack`, `baseline` and `key_edit_seen`.
     History history;

@@ -7,7 +7,7 @@
 namespace pentilay {
 
 void App::show_about_window(AppFrame& frame) {
-    const CloseKeyContext keys = close_key_context(*this, frame);
+    const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::About);
     take_update_check_result();
     const AboutWindowView view{logo, about_message, update_check->running.load()};
     AboutWindowRequests requests;

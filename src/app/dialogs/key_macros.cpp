@@ -17,7 +17,7 @@ namespace pentilay {
 // The window edits a copy of the Engine's key macros, written back in one locked step
 // only when its JSON text changed, so the keyboard hook never sees a half-edited list.
 void App::show_key_macros_window(AppFrame& frame) {
-    const CloseKeyContext keys = close_key_context(*this, frame);
+    const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::KeyMacros);
     KeyMacrosCopy copy = copy_key_macros(*engine);
     std::optional<KeyList> key_edit_keys = std::as_const(engine->key_edit).with_locked(
         [](const std::optional<KeyEdit>& edit) { return edit ? std::optional<KeyList>(edit->keys) : std::nullopt; });

@@ -13,7 +13,7 @@
 namespace pentilay {
 
 void App::show_language_window(AppFrame& frame) {
-    const CloseKeyContext keys = close_key_context(*this, frame);
+    const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::Language);
     if (languages.empty()) languages = installed_languages();
     const std::vector<LanguageEntry> available = available_languages();
     note_language_names(languages);

@@ -9,7 +9,7 @@
 namespace pentilay {
 
 void App::show_notice(AppFrame& frame) {
-    const CloseKeyContext keys = close_key_context(*this, frame);
+    const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::Notice);
     const std::string text = *notice;
     bool ok = false;
     const bool close = show_modal_frame(modal_frame_look(ModalWindow::Notice, frame),

@@ -8,7 +8,7 @@
 namespace pentilay {
 
 void App::show_settings_window(AppFrame& frame) {
-    const CloseKeyContext keys = close_key_context(*this, frame);
+    const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::Settings);
     SettingsWindowRequests requests;
     const bool close = show_modal_frame(modal_frame_look(ModalWindow::Settings, frame), [&](float width) {
         engine->settings.with_locked(

@@ -9,7 +9,7 @@ namespace pentilay {
 // The assignment itself is finished by the frame (App::finish_shortcut_assignment); an
 // Escape while it is pending belongs to it, not to the window.
 void App::show_shortcuts_window(AppFrame& frame) {
-    const CloseKeyContext keys = close_key_context(*this, frame);
+    const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::Shortcuts);
     ShortcutsWindowView view{assigning_shortcut, std::nullopt};
     if (shortcut_hint) view.hint = *shortcut_hint;
     ShortcutsWindowRequests requests;

@@ -7,7 +7,7 @@
 namespace pentilay {
 
 void App::show_terms_window(AppFrame& frame) {
-    const CloseKeyContext keys = close_key_context(*this, frame);
+    const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::TermsView);
     const float text_height = terms_text_height(ModalWindow::TermsView, frame.screen.GetHeight());
     bool close_asked = false;
     const bool close = show_modal_frame(modal_frame_look(ModalWindow::TermsView, frame),

@@ -32,8 +32,10 @@ ModalFrameLook modal_frame_look(ModalWindow window, const AppFrame& frame) {
     return modal_frame_look(window, frame.screen.GetWidth(), frame.palette, numpad_shown.load());
 }
 
-CloseKeyContext close_key_context(const App& app, const AppFrame& frame) {
-    return CloseKeyContext{escape_pressed(), enter_pressed(), app.assigning_shortcut.has_value(), frame.text_focus};
+CloseKeyContext close_key_context(const App& app, const AppFrame& frame, ModalWindow window) {
+    const bool on_top = app.top_modal == window; // one press closes one window
+    return CloseKeyContext{on_top && escape_pressed(), on_top && enter_pressed(), app.assigning_shortcut.has_value(),
+                           frame.text_focus};
 }
 
 std::vector<LanguageEntry> gate_language_list() {

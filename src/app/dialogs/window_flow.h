@@ -17,8 +17,9 @@ ModalFlags modal_flags(const App& app);
 // The window's look on this frame's screen.
 ModalFrameLook modal_frame_look(ModalWindow window, const AppFrame& frame);
 
-// Escape and Enter of this frame, with what decides whether they close a window.
-CloseKeyContext close_key_context(const App& app, const AppFrame& frame);
+// Escape and Enter of this frame, with what decides whether they close `window`; a
+// window below another one sees neither.
+CloseKeyContext close_key_context(const App& app, const AppFrame& frame, ModalWindow window);
 
 // The first-start screen's languages: the installed ones (English first), then the
 // built-in ones not installed yet, every row after English sorted by name.

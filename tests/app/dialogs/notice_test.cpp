@@ -1,5 +1,5 @@
 // The notice: its text in a window titled "Pentilay" with "OK"; OK, the cross, Escape
-// and Enter each close it, and it lies above an open dialog.
+// and Enter each close it, and it lies above an open dialog, which keeps its keys.
 
 #include "dialog_fixture.h"
 
@@ -48,6 +48,21 @@ TEST_F(NoticeTest, LiesAboveAnOpenDialogWhichItsDimmedLayerCovers) {
     EXPECT_FALSE(app->notice.has_value());
     EXPECT_TRUE(app->settings_open);
     ui->click(ui->item("Close"));
+    EXPECT_FALSE(app->settings_open);
+}
+
+// One Escape closes the window on top only; the next one the window below.
+TEST_F(NoticeTest, EscapeClosesOnlyTheWindowOnTop) {
+    start();
+    app->settings_open = true;
+    app->notice = "Saved.";
+    ui->frames(3);
+    ui->press_key(vk_escape);
+    ui->frame();
+    EXPECT_FALSE(app->notice.has_value());
+    EXPECT_TRUE(app->settings_open);
+    ui->press_key(vk_escape);
+    ui->frame();
     EXPECT_FALSE(app->settings_open);
 }
 
