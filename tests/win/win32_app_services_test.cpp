@@ -2,14 +2,9 @@
 
 #include "win/win32_app_services.h"
 
-#include "app/app.h"
-#include "engine/engine.h"
-#include "lang/languages.h"
-#include "model/temp_folder.h"
+#include "app_window_fixture.h"
 #include "native_dialog.h"
-#include "support/environment.h"
 #include "win/shell.h"
-#include "win/win32_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -25,53 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class AppWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        environment_.emplace("APPDATA", data_.path().string());
-        std::wstring error;
-        ASSERT_TRUE(host_.create(error));
-    }
-    void TearDown() override {
-        app_.reset();
-        set_language("en");
-    }
-
-    // What start-up does, then the App.
-    void start(State state) {
-        engine_ = Engine::create(platform_, std::move(state)).engine;
-        engine_->main_window.store(reinterpret_cast<std::uintptr_t>(host_.window()));
-        const std::shared_ptr<RepaintScheduler> scheduler = host_.scheduler();
-        const GuiContext gui{[scheduler] { scheduler->request_repaint(); }, host_.gui_context()};
-        engine_->store_gui_context(gui);
-        services_.emplace(host_, engine_);
-        AppContext context;
-        context.engine = engine_;
-        context.services = &*services_;
-        context.gui = host_.gui_context();
-        context.repaint = gui;
-        app_ = App::create(std::move(context));
-        frame_ = app_frame(app_);
-    }
-    // Turns of the host's loop until one draws a frame (at most about a second).
-    bool draw() {
-        host_.scheduler()->request_repaint();
-        for (int attempt = 0; attempt < 500; ++attempt) {
-            if (host_.run_once(frame_)) return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    }
-
-    testing::TempFolder data_;
-    std::optional<testing::ScopedEnvironment> environment_;
-    Win32Platform platform_;
-    WindowHost host_{platform_, WindowOptions{}};
-    std::shared_ptr<Engine> engine_;
-    std::optional<Win32AppServices> services_;
-    std::shared_ptr<App> app_;
-    WindowHost::FrameFunction frame_;
-};
+using testing::AppWindowTest;
 
 TEST_F(AppWindowTest, ClosingWithGermanCurrentHidesTheWindowAndSaysSoInGerman) {
     ASSERT_TRUE(install_builtin_language("de"));

@@ -13,6 +13,7 @@ void App::show_about_window(AppFrame& frame) {
     AboutWindowRequests requests;
     const bool close = show_modal_frame(modal_frame_look(ModalWindow::About, frame),
                                         [&](float width) { requests = draw_about_window(view, width); });
+    // A page that does not open shows nothing: the user sees that no browser came up.
     if (requests.open_link) (void)engine->platform().open_path_or_address(*requests.open_link, "");
     if (requests.check_for_updates && !update_check->running.load()) start_checking_for_updates();
     if (requests.show_terms) {

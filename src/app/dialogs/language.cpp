@@ -16,8 +16,6 @@ void App::show_language_window(AppFrame& frame) {
     const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::Language);
     if (languages.empty()) languages = installed_languages();
     const std::vector<LanguageEntry> available = available_languages();
-    note_language_names(languages);
-    note_language_names(available);
     const std::string current = current_language_code();
     LanguageWindowView view{languages, available, current, std::nullopt};
     if (language_message) view.message = *language_message;

@@ -13,7 +13,6 @@ namespace pentilay {
 // next frame; Continue or Enter moves on. Escape and the title bar's cross do nothing.
 void App::show_language_gate(AppFrame& frame) {
     if (gate_languages.empty()) gate_languages = gate_language_list();
-    note_language_names(gate_languages);
     const std::string current = current_language_code();
     LanguageGateAnswer answer;
     show_modal_frame(modal_frame_look(ModalWindow::LanguageGate, frame),

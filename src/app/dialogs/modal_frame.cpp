@@ -1,5 +1,6 @@
 #include "app/dialogs/modal_frame.h"
 
+#include "app/repaint_scheduler.h"
 #include "app/widget_support.h"
 #include "app/widgets.h"
 
@@ -79,10 +80,17 @@ bool opened_from(const ImGuiWindow* popup, const ImGuiWindow* window) {
 }
 
 // The popups that `window` (or a popup of it) opened go back above it, in the order
-// they were opened.
+// they were opened. A popup is sized in frames where it is not drawn yet: the window is
+// drawn only on input and requests, so it asks for the frame that shows it.
 void raise_popups_of(const ImGuiWindow* window) {
-    for (const ImGuiPopupData& popup : GImGui->OpenPopupStack)
-        if (popup.Window && opened_from(popup.Window, window)) ImGui::BringWindowToDisplayFront(popup.Window);
+    for (const ImGuiPopupData& popup : GImGui->OpenPopupStack) {
+        if (!popup.Window || !opened_from(popup.Window, window)) continue;
+        ImGui::BringWindowToDisplayFront(popup.Window);
+        if (popup.Window->Appearing || popup.Window->HiddenFramesCannotSkipItems > 0 ||
+            popup.Window->HiddenFramesCanSkipItems > 0) {
+            request_frame_repaint();
+        }
+    }
 }
 
 void begin_dim_layer(const std::string& name, const ImRect& screen, Color fill) {

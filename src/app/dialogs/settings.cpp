@@ -15,7 +15,7 @@ void App::show_settings_window(AppFrame& frame) {
             [&](Settings& settings) { requests = draw_settings_window(settings, run_at_startup, width); });
     });
     if (requests.run_at_startup) {
-        // The box shows what the system really holds afterwards.
+        // Failures are not reported: the box shows what the registry holds afterwards.
         services.apply_run_at_startup(*requests.run_at_startup);
         run_at_startup = services.run_value_present();
     }

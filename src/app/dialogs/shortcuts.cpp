@@ -10,7 +10,7 @@ namespace pentilay {
 // Escape while it is pending belongs to it, not to the window.
 void App::show_shortcuts_window(AppFrame& frame) {
     const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::Shortcuts);
-    ShortcutsWindowView view{assigning_shortcut, std::nullopt};
+    ShortcutsWindowView view{assigning_shortcut, std::nullopt, engine->platform()};
     if (shortcut_hint) view.hint = *shortcut_hint;
     ShortcutsWindowRequests requests;
     const bool close = show_modal_frame(modal_frame_look(ModalWindow::Shortcuts, frame), [&](float width) {

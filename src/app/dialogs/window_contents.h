@@ -14,6 +14,7 @@
 #include "app/key_picking.h"
 #include "lang/languages.h"
 #include "model/settings.h"
+#include "platform/platform.h"
 
 #include <imgui.h>
 
@@ -76,6 +77,7 @@ SettingsWindowRequests draw_settings_window(Settings& settings, bool run_at_star
 struct ShortcutsWindowView {
     std::optional<std::size_t> assigning; // the shortcut being assigned: 0 record, 1 play, 2 stop, 3 capture
     std::optional<std::string_view> hint; // the assignment's warning
+    const Platform& platform;             // the keys' names on this keyboard layout
 };
 
 struct ShortcutsWindowRequests {

@@ -5,7 +5,6 @@
 #include "app/dialogs/window_flow.h"
 
 #include "app/dialogs/window_contents.h"
-#include "app/fonts.h"
 #include "app/language_files.h"
 #include "app/numpad_state.h"
 #include "app/repaint_scheduler.h"
@@ -50,10 +49,6 @@ std::vector<LanguageEntry> gate_language_list() {
     return entries;
 }
 
-void note_language_names(std::span<const LanguageEntry> entries) {
-    for (const LanguageEntry& entry : entries) note_text_seen(entry.name);
-}
-
 void App::carry_out_language_requests(const LanguageWindowRequests& requests) {
     if (requests.activate) apply_language(*requests.activate);
     if (requests.install) {
@@ -85,7 +80,11 @@ void App::carry_out_language_requests(const LanguageWindowRequests& requests) {
 
 void App::start_checking_for_updates() {
     about_message.reset();
-    start_update_check(update_check, services.https_client(), gui_context().request_repaint);
+    if (std::shared_ptr<HttpsClient> client = services.https_client()) {
+        start_update_check(update_check, std::move(client), gui_context().request_repaint);
+    } else {
+        update_check->result.set(UpdateOutcome{}); // no way to ask: the check failed
+    }
 }
 
 void App::take_update_check_result() {

@@ -6,7 +6,6 @@
 #include "app/dialogs/modal_frame.h"
 #include "app/modal_rules.h"
 
-#include <span>
 #include <vector>
 
 namespace pentilay {
@@ -24,8 +23,5 @@ CloseKeyContext close_key_context(const App& app, const AppFrame& frame, ModalWi
 // The first-start screen's languages: the installed ones (English first), then the
 // built-in ones not installed yet, every row after English sorted by name.
 std::vector<LanguageEntry> gate_language_list();
-
-// Each language is named in its own script: the atlas must hold those characters.
-void note_language_names(std::span<const LanguageEntry> entries);
 
 } // namespace pentilay

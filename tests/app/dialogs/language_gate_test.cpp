@@ -11,11 +11,11 @@
 namespace pentilay::testing {
 namespace {
 
-class LanguageGateTest : public DialogTest {};
+class LanguageScreenTest : public DialogTest {};
 
-TEST_F(LanguageGateTest, FirstStartShowsTheLanguageScreenAloneOverADimmedWindow) {
+TEST_F(LanguageScreenTest, FirstStartShowsTheLanguageScreenAloneOverADimmedWindow) {
     start(first_start_state());
-    ui->frames(3);
+    ui->until_idle();
     EXPECT_TRUE(shown("language-gate"));
     EXPECT_FALSE(shown("terms-gate"));
     EXPECT_EQ(ui->fill_at(ImVec2(5, 5)), black.with_alpha(70));
@@ -29,11 +29,13 @@ TEST_F(LanguageGateTest, FirstStartShowsTheLanguageScreenAloneOverADimmedWindow)
     EXPECT_EQ(app->gate_languages.size(), 19u);
 }
 
-TEST_F(LanguageGateTest, PickingALanguageInstallsItAndSwitchesTheScreenAtOnce) {
+TEST_F(LanguageScreenTest, PickingALanguageInstallsItAndSwitchesTheScreenAtOnce) {
     start(first_start_state());
-    ui->frames(2);
+    ui->until_idle();
+    ui->click(ui->item("English")); // the list opens under its box
+    ui->until_idle();
     ui->click(ui->item("Deutsch"));
-    ui->frame();
+    ui->until_idle();
     EXPECT_EQ(current_language_code(), "de");
     EXPECT_EQ(settings().language, "de");
     EXPECT_TRUE(pack_file_exists("de"));
@@ -43,17 +45,19 @@ TEST_F(LanguageGateTest, PickingALanguageInstallsItAndSwitchesTheScreenAtOnce) {
     EXPECT_FALSE(settings().language_asked);
     EXPECT_TRUE(shown("language-gate"));
 
+    ui->click(ui->item("Deutsch"));
+    ui->until_idle();
     ui->click(ui->item("English"));
-    ui->frame();
+    ui->until_idle();
     EXPECT_EQ(current_language_code(), "en");
     EXPECT_TRUE(ui->has("Continue"));
 }
 
-TEST_F(LanguageGateTest, ContinueOrEnterMovesOnToTheTermsAndEscapeDoesNothing) {
+TEST_F(LanguageScreenTest, ContinueOrEnterMovesOnToTheTermsAndEscapeDoesNothing) {
     for (const bool by_enter : {false, true}) {
         reset();
         start(first_start_state());
-        ui->frames(2);
+        ui->until_idle();
         ui->press_key(vk_escape);
         ui->frame();
         EXPECT_TRUE(shown("language-gate"));

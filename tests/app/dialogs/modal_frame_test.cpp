@@ -133,6 +133,9 @@ TEST_F(ModalLayersTest, LaterWindowsLieOnTopAndPopupsAboveTheirWindow) {
                    }}};
     ui->frames(4);
     ui->click(ui->item("pick"));
+    // The window is drawn on demand: the list, sized in a frame where it is not drawn
+    // yet, asks for the frame that shows it.
+    EXPECT_TRUE(ui->scheduler().frame_due());
     ui->frames(3);
     const std::vector<testing::UiItem> rows = ui->items("row");
     ASSERT_EQ(rows.size(), 3u);

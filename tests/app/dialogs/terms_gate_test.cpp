@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kQuitQuestion =
     "Pentilay cannot be used without accepting the terms of use. Quit Pentilay?";
 
-class TermsGateTest : public DialogTest {
+class TermsScreenTest : public DialogTest {
 protected:
     static State language_chosen() {
         State state;
@@ -35,9 +35,9 @@ protected:
     }
 };
 
-TEST_F(TermsGateTest, AcceptShowsTheWindowWithoutTheDimmedLayer) {
+TEST_F(TermsScreenTest, AcceptShowsTheWindowWithoutTheDimmedLayer) {
     start(language_chosen());
-    ui->frames(2);
+    ui->until_idle();
     EXPECT_TRUE(shown("terms-gate"));
     EXPECT_EQ(ui->fill_at(ImVec2(5, 5)), black.with_alpha(70));
     ui->click(ui->item("Accept"));
@@ -48,11 +48,11 @@ TEST_F(TermsGateTest, AcceptShowsTheWindowWithoutTheDimmedLayer) {
     EXPECT_TRUE(services().messages.empty());
 }
 
-TEST_F(TermsGateTest, DeclineOrTheCrossAsksAndNoKeepsTheScreen) {
+TEST_F(TermsScreenTest, DeclineOrTheCrossAsksAndNoKeepsTheScreen) {
     for (const char* button : {"Decline", "\xC3\x97"}) {
         reset();
         start(language_chosen());
-        ui->frames(2);
+        ui->until_idle();
         services().answers = {false};
         ui->click(ui->item(button));
         ui->frames(2);
@@ -69,14 +69,14 @@ TEST_F(TermsGateTest, DeclineOrTheCrossAsksAndNoKeepsTheScreen) {
 
 // Yes quits: the tray icon goes first, then the Engine saves and ends the process with
 // code 0. The state it saved has the language asked and nothing accepted.
-TEST_F(TermsGateTest, DeclineThenYesQuitsWithNothingAccepted) {
+TEST_F(TermsScreenTest, DeclineThenYesQuitsWithNothingAccepted) {
     EXPECT_EXIT(
         {
             start(language_chosen());
             engine->set_quit_step(QuitStep::BeforeExit, [this] {
                 std::fputs(services().count("remove_tray_icon") == 1 ? "tray icon removed" : "tray icon kept", stderr);
             });
-            ui->frames(2);
+            ui->until_idle();
             services().answers = {true};
             ui->click(ui->item("Decline"));
             std::fputs("still running", stderr);
