@@ -10,11 +10,10 @@
 #                                     sets target_window
 #   target_lines                      the number of lines logged so far
 #   target_seen_since MARK LINE SECS  waits for LINE after the first MARK lines
-#   pentilay_primary_button WINDOW SECS
-#                                     waits for the primary button (white on the accent
-#                                     colour) of the modal window in front, in the lower
-#                                     half of WINDOW, and prints its edges in the window:
-#                                     LEFT TOP RIGHT BOTTOM
+#   pentilay_primary_button WINDOW    the primary button (white on the accent colour) on
+#                                     the window's picture: X Y WIDTH HEIGHT
+#   pentilay_settled_primary_button WINDOW
+#                                     the same once it stands still, not hovered
 #
 # A case removes the data folder again at its end: trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
@@ -46,29 +45,34 @@ target_seen_since() {
   return 1
 }
 
-# The dimming layer darkens everything behind a modal window, so the one area of the
-# pure accent colour in the lower half is the modal's primary button; the title bar's
-# icon, in the upper half, may be the accent as well.
-pentilay_accent='srgb(0,103,192)'
+# "X Y WIDTH HEIGHT" of the primary button on WINDOW's picture, found by the default
+# accent colour, its fill: the rows that hold at least 60 accent pixels (icons in the
+# accent colour are smaller), then the accent pixels' extent across them.
+pentilay_accent='#0067C0'
 pentilay_primary_button() {
-  local window=$1 shot=$E2E_OUT/primary-button.png mask=$E2E_OUT/primary-button-mask.png i box fill height
-  for i in $(seq 1 $(($2 * 5))); do
-    if import -window "$window" "$shot" 2>/dev/null; then
-      height=$(identify -format '%h' "$shot")
-      convert "$shot" -gravity south -crop 100%x50%+0+0 +repage -fill black +opaque "$pentilay_accent" \
-        -fill white -opaque "$pentilay_accent" "$mask" 2>/dev/null
-      box=$(convert "$mask" -format '%@' info: 2>/dev/null) # WxH+X+Y of the accent
-      # A filled button, not the accent outline of a hovered one beside it.
-      if [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -ge 60 ] &&
-        [ "${BASH_REMATCH[2]}" -ge 20 ] && [ "${BASH_REMATCH[2]}" -le 40 ]; then
-        fill=$(convert "$mask" -crop "$box" +repage -format '%[fx:mean>0.6]' info: 2>/dev/null)
-        if [ "$fill" = 1 ]; then
-          local top=$((height - height / 2 + BASH_REMATCH[4]))
-          echo "${BASH_REMATCH[3]} $top $((BASH_REMATCH[3] + BASH_REMATCH[1])) $((top + BASH_REMATCH[2]))"
-          return 0
-        fi
-      fi
-    fi
+  local window=$1 shot=$E2E_OUT/primary-button.png mask=$E2E_OUT/primary-button-accent.png
+  local width height top bottom box
+  import -window "$window" "$shot" || return 1
+  read -r width height < <(identify -format '%w %h' "$shot")
+  convert "$shot" -alpha off -fill black +opaque "$pentilay_accent" -fill white -opaque "$pentilay_accent" \
+    -colorspace gray "$mask"
+  read -r top bottom < <(convert "$mask" -scale "1x${height}!" -depth 16 txt:- | awk -F'[,:() ]+' -v width="$width" '
+    NR > 1 && $3 * width / 65535 >= 60 { if (top == "") top = $2; bottom = $2 }
+    END { if (top != "") print top, bottom }')
+  [ -n "$top" ] || return 1
+  box=$(convert "$mask" -crop "${width}x$((bottom - top + 1))+0+${top}" +repage -format '%@' info:)
+  # WxH+X+Y of the accent pixels in the rows from `top`
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  echo "${BASH_REMATCH[3]} $top ${BASH_REMATCH[1]} $((bottom - top + 1))"
+}
+# The same, once it is found and stands still (the window has settled), with the
+# pointer off it so that it is not hovered; up to 10 s.
+pentilay_settled_primary_button() {
+  local window=$1 i found previous=
+  for i in $(seq 1 50); do
+    xdotool mousemove --window "$window" 5 5
+    found=$(pentilay_primary_button "$window") && [ "$found" = "$previous" ] && { echo "$found"; return 0; }
+    previous=$found
     sleep 0.2
   done
   return 1

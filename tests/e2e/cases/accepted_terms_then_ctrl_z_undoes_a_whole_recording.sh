@@ -11,9 +11,8 @@ start_target undo || exit 1
 e2e_start pentilay "$PENTILAY_EXE"
 window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
 e2e_focus "$window"
-xdotool mousemove --window "$window" 60 12
-read -r left top right bottom < <(pentilay_primary_button "$window" 20) || { e2e_log "no terms screen appeared"; exit 1; }
-xdotool mousemove --window "$window" $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
+read -r x y w h < <(pentilay_settled_primary_button "$window") || { e2e_log "no terms screen appeared"; exit 1; }
+xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click 1
 accepted() { grep -q '"terms_accepted":2' "$pentilay_data/state.json" 2>/dev/null; }
 for _ in $(seq 1 40); do accepted && break; sleep 0.1; done
 e2e_check "Accept is saved" accepted

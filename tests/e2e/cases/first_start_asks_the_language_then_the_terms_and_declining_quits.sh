@@ -10,12 +10,10 @@ pentilay_data_seed
 e2e_start pentilay "$PENTILAY_EXE"
 window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
 e2e_focus "$window"
-xdotool mousemove --window "$window" 60 12 # off the screens' buttons, so none is hovered
-
 # A screen centred in the 1100 wide window ends its button row 18 inside its right edge.
 right_edge_of_row() { echo $((550 + $1 / 2 - 18)); }
-read -r _ _ right _ < <(pentilay_primary_button "$window" 20) || { e2e_log "no first-start screen appeared"; exit 1; }
-e2e_check "the language screen is shown first (Continue ends at $right)" test "$right" = "$(right_edge_of_row 380)"
+read -r x _ w _ < <(pentilay_settled_primary_button "$window") || { e2e_log "no first-start screen appeared"; exit 1; }
+e2e_check "the language screen is shown first (Continue ends at $((x + w)))" test $((x + w)) = "$(right_edge_of_row 380)"
 e2e_screenshot "$E2E_OUT/first-start-language.png"
 
 xdotool key Return
@@ -24,18 +22,17 @@ for _ in $(seq 1 40); do asked && break; sleep 0.1; done
 e2e_check "Enter on the language screen is saved as asked" asked
 
 box=""
-for _ in $(seq 1 25); do
-  read -r left top right bottom < <(pentilay_primary_button "$window" 5) || break
-  [ "$right" = "$(right_edge_of_row 620)" ] && { box=1; break; }
-  sleep 0.2
+for _ in $(seq 1 5); do
+  read -r left top w h < <(pentilay_settled_primary_button "$window") || break
+  [ $((left + w)) = "$(right_edge_of_row 620)" ] && { box=1; break; }
 done
-e2e_check "the terms screen follows (Accept ends at $right)" test -n "$box"
+e2e_check "the terms screen follows (Accept ends at $((left + w)))" test -n "$box"
 [ -n "$box" ] || exit 1
 e2e_screenshot "$E2E_OUT/first-start-terms.png"
 
-# "Decline" is the next button leftwards: 88 wide, 8 apart.
+# "Decline" is the next button leftwards, 8 apart and at least 88 wide.
 decline_x=$((left - 8 - 44))
-decline_y=$(((top + bottom) / 2))
+decline_y=$((top + h / 2))
 answers=$E2E_OUT/quit-question
 e2e_start answer_no "$programs/message_box_answerer.exe" "$(windows_path "$answers-no")" 20 no
 xdotool mousemove --window "$window" "$decline_x" "$decline_y" click 1
@@ -46,11 +43,15 @@ e2e_check "which asks whether to quit" \
 # Xvfb runs no window manager: the focus goes back to Pentilay's window as one would
 # give it, and Wine's box returns once it has.
 e2e_focus "$window"
-xdotool mousemove --window "$window" 60 12
 sleep 0.5
 e2e_check "No keeps the program running" test ! -f "$E2E_OUT/pentilay.rc"
-read -r left2 _ _ _ < <(pentilay_primary_button "$window" 5)
-e2e_check "and the terms screen in place" test "${left2:-}" = "$left"
+accept_in_place() { # once the window is drawn again after the box
+  local at
+  read -r at _ _ _ < <(pentilay_settled_primary_button "$window") && left2=$at && [ "$at" = "$left" ]
+}
+left2=
+for _ in $(seq 1 10); do accept_in_place && break; sleep 0.3; done
+e2e_check "and the terms screen in place (Accept at ${left2:-nothing}, was $left)" test "${left2:-}" = "$left"
 
 e2e_start answer_yes "$programs/message_box_answerer.exe" "$(windows_path "$answers-yes")" 20 yes
 xdotool mousemove --window "$window" "$decline_x" "$decline_y" click 1
