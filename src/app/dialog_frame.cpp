@@ -1,6 +1,7 @@
 // The frames of the modal windows: the title bar over the content, the content frame
 // of dialog bodies, and the message window.
 
+#include "app/dialogs/dialog_parts.h"
 #include "app/item_hooks.h"
 #include "app/widget_support.h"
 #include "lang/tr.h"
@@ -106,29 +107,11 @@ void draw_message_window(std::string_view message, float width, bool& closed) {
     if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(*ImGui::GetWindowDrawList(), at, body_font, p.text, message, width);
     report_item(id, message);
     ImGui::SetCursorScreenPos(ImVec2(at.x, ImGui::GetCursorScreenPos().y + 12));
-    const RowButton ok[] = {{tr("OK")}};
-    if (dialog_button_row(width, ok)) closed = true;
-}
-
-std::optional<std::size_t> dialog_button_row(float width, std::span<const RowButton> buttons) {
-    constexpr float row_height = 32, gap = 8;
-    const ImVec2 row = ImGui::GetCursorScreenPos();
-    std::optional<std::size_t> clicked;
-    float right = row.x + width;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const ImVec2 size = dialog_button_size(buttons[i].label);
-        ImGui::SetCursorScreenPos(ImVec2(right - size.x, row.y + (row_height - size.y) / 2));
-        if (dialog_button(buttons[i].label, buttons[i].kind).clicked) clicked = i;
-        right -= size.x + gap;
-    }
-    ImGui::SetCursorScreenPos(row);
-    ImGui::Dummy(ImVec2(width, row_height));
-    return clicked;
-}
-
-void close_button_row(float width, bool& close) {
-    const RowButton row[] = {{tr("Close")}};
-    if (dialog_button_row(width, row)) close = true;
+    const std::string_view ok = tr("OK");
+    ButtonRow row(width);
+    row.place(ok);
+    if (dialog_button(ok).clicked) closed = true;
+    row.end();
 }
 
 } // namespace pentilay

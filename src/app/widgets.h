@@ -167,18 +167,6 @@ template <typename Content> void content_frame(float width, Content&& content);
 void begin_content_frame(float width);
 void end_content_frame();
 
-// One button of a window's bottom row.
-struct RowButton {
-    std::string_view label;
-    DialogButtonKind kind = DialogButtonKind::Standard;
-};
-// The bottom row of a window's content, `width` wide and 32 high: the buttons laid out
-// from the right edge leftwards, 8 apart, the first at the right edge. Answers the
-// index of the one clicked.
-std::optional<std::size_t> dialog_button_row(float width, std::span<const RowButton> buttons);
-// The row with "Close" alone (modal_close_button).
-void close_button_row(float width, bool& close);
-
 // The message, then an "OK" row that sets `closed`.
 void draw_message_window(std::string_view message, float width, bool& closed);
 

@@ -3,13 +3,13 @@
 
 #include "app/dialogs/window_contents.h"
 
-#include "app/widgets.h"
+#include "app/dialogs/dialog_parts.h"
 
 namespace pentilay {
 
 KeyMacrosWindowRequests draw_key_macros_window(const KeyMacrosWindowView&, KeyMacros&, float width) {
     KeyMacrosWindowRequests requests;
-    close_button_row(width, requests.close);
+    dialog_body(width, [&] { close_row(requests.close); });
     return requests;
 }
 

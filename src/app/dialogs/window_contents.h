@@ -5,7 +5,7 @@
 // held any more (dialogs/window_flow.cpp): a content only draws and reports.
 //
 // Every content is `width` wide (the window's content width) and ends with its bottom
-// row of buttons (dialog_button_row). The Settings and Shortcuts contents edit the
+// row of buttons (dialog_parts.h). The Settings and Shortcuts contents edit the
 // settings in place; the App draws them under the settings lock, so nothing in them
 // may lock the settings again or call anything that does.
 
