@@ -36,7 +36,6 @@ TEST_F(WindowKeysTest, ArrowsMoveTheSelectionAndAHeldArrowWalksOn) {
     ui->press_key(vk_down);
     ui->press_key(vk_down);
     EXPECT_EQ(app->selected, 2u);
-    EXPECT_TRUE(app->scroll_to_selected);
 
     ui->key_down(vk_down);
     for (int i = 0; i < 40; ++i) ui->frame(); // 640 ms: the repeats run on to the last row
@@ -44,6 +43,25 @@ TEST_F(WindowKeysTest, ArrowsMoveTheSelectionAndAHeldArrowWalksOn) {
     EXPECT_EQ(app->selected, 4u);
     ui->press_key(vk_up, Ctrl); // refused with Ctrl
     EXPECT_EQ(app->selected, 4u);
+}
+
+// An arrow brings the new selection into view: a row far below the view is drawn after
+// Down from the one above it.
+TEST_F(WindowKeysTest, ArrowsScrollTheTableToTheSelection) {
+    start_with(200);
+    const auto row_drawn = [&](std::size_t index) {
+        const std::string prefix = std::to_string(index + 1) + " ";
+        for (const UiItem& item : ui->all_items())
+            if (item.window.starts_with("central_panel") && item.label.starts_with(prefix)) return true;
+        return false;
+    };
+    ASSERT_FALSE(row_drawn(150));
+    app->selected = 149; // selected without scrolling: the view stays at the top
+    ui->frame();
+    ui->press_key(vk_down);
+    ui->frame();
+    EXPECT_EQ(app->selected, 150u);
+    EXPECT_TRUE(row_drawn(150));
 }
 
 TEST_F(WindowKeysTest, SelectedRowIsDeletedDuplicatedAndEdited) {
