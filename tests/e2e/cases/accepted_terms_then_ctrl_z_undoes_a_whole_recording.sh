@@ -40,7 +40,7 @@ e2e_check "the recorded clicks are saved" wait_for_clicks -ge 3
 recorded=$(clicks_saved)
 
 e2e_focus "$window"
-# A click on the empty part of the action table makes it Wine's active window too.
+# A click in the action table (it selects a row) makes it Wine's active window too.
 xdotool mousemove --window "$window" 550 450 click 1
 sleep 0.3
 xdotool key ctrl+z
