@@ -24,6 +24,15 @@ std::vector<KeyPress> frame_presses() {
     return presses;
 }
 
+constexpr VirtualKey vk_enter = 13;
+
+// Dear ImGui 1.86 has no owner for a key: a press already counted for a frame is one
+// whose down time has begun.
+void consume_key_press(VirtualKey key) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.KeysDownDuration[key] == 0.0f) io.KeysDownDuration[key] = 1e-6f;
+}
+
 std::size_t list_length(const Engine& engine) {
     return engine.actions.with_locked([](const ActionList& actions) { return actions.size(); });
 }
@@ -58,7 +67,12 @@ void App::handle_window_shortcuts(AppFrame& frame) {
             if (selected) duplicate_action(*selected);
             break;
         case WindowCommand::EditSelected:
-            if (selected) edit_action(*selected);
+            if (selected) {
+                edit_action(*selected);
+                // The editor drawn later in this frame takes Enter as its Apply: the
+                // press that opened it is spent here.
+                if (editor) consume_key_press(vk_enter);
+            }
             break;
         case WindowCommand::SelectUp:
         case WindowCommand::SelectDown:

@@ -3,6 +3,7 @@
 // services, and the UI driver running App::update as its frame.
 //
 //   start(ready_state());                 the Engine from a state, then App::create
+//   start_with(actions);                  the same with that macro, and two frames drawn
 //   ui->frame();                          one App::update (the clock moves 16 ms)
 //   request_close(); ui->frame();         the window's close button, as the host reports it
 //   EXPECT_EQ(services().calls, ...);     what the App asked of the window
@@ -16,6 +17,7 @@
 #include "engine/engine.h"
 #include "support/fake_app_services.h"
 #include "support/fake_platform.h"
+#include "support/ready_state.h"
 #include "support/ui_driver.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +34,6 @@ namespace pentilay::testing {
 class AppFixture : public ::testing::Test {
 protected:
     static constexpr std::uintptr_t window_handle = 0x4711;
-
-    // Defaults, with the language chosen and the terms accepted.
-    static State ready_state() {
-        State state;
-        state.settings.language_asked = true;
-        state.settings.terms_accepted = 2;
-        return state;
-    }
 
     void SetUp() override {
         platform.reset();
@@ -87,6 +81,13 @@ protected:
             font_requests.push_back({std::string(code), all_cjk});
         };
         app = App::create(std::move(context));
+    }
+
+    void start_with(ActionList actions) {
+        State state = ready_state();
+        state.actions = std::move(actions);
+        start(std::move(state));
+        ui->frames(2);
     }
 
     // The next frame gets the close request.

@@ -21,12 +21,6 @@ constexpr std::uint16_t vk_z = 'Z', vk_y = 'Y', vk_delete = 46, vk_down = 40;
 
 class UndoStepsTest : public AppFixture {
 protected:
-    void start_with(ActionList actions) {
-        State state = ready_state();
-        state.actions = std::move(actions);
-        start(std::move(state));
-        ui->frames(2);
-    }
     ActionList list() const { return engine->actions.get(); }
     std::string status() const { return engine->status.get(); }
 };
