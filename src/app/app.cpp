@@ -13,6 +13,7 @@
 #include "lang/tr.h"
 
 #include <utility>
+#include <vector>
 
 namespace pentilay {
 
@@ -221,7 +222,9 @@ void App::show_modal_windows(AppFrame& frame) {
                           settings.terms_accepted};
     });
     // In drawing order: a later window lies on top of an earlier one.
-    for (const ModalWindow window : shown_modal_windows(flags)) {
+    const std::vector<ModalWindow> shown = shown_modal_windows(flags);
+    top_modal = shown.empty() ? std::nullopt : std::optional<ModalWindow>(shown.back());
+    for (const ModalWindow window : shown) {
         switch (window) {
         case ModalWindow::Shortcuts: show_shortcuts_window(frame); break;
         case ModalWindow::KeyMacros: show_key_macros_window(frame); break;

@@ -62,6 +62,10 @@ struct ImGuiContext;
 namespace pentilay {
 
 struct KeyMacrosWindowRequests;
+struct LanguageWindowRequests;
+struct LanguageGateAnswer;
+enum class TermsGateAnswer : std::uint8_t;
+enum class ModalWindow : std::uint8_t;
 
 // What the window's creator hands App::create.
 struct AppContext {
@@ -167,6 +171,8 @@ public:
     std::vector<LanguageEntry> languages;
     std::vector<LanguageEntry> gate_languages;
     bool run_at_startup = false;
+    // The window on top in this frame: only it takes Escape and Enter.
+    std::optional<ModalWindow> top_modal;
 
     // Undo: the record's `undo_stack`, `redo_stack`, `baseline` and `key_edit_seen`.
     History history;
@@ -228,6 +234,22 @@ public:
     // The language (dialogs/language.cpp).
     void apply_language(std::string_view code);
 
+    // What the modal windows ask for, carried out after drawing (dialogs/window_flow.cpp).
+    void carry_out_language_requests(const LanguageWindowRequests& requests);
+    // The add requests applied to the window's copy, the copy written back when it
+    // changed, then a key's macro opened in the main window; answers whether it was (the
+    // window then closes). In dialogs/key_macros.cpp.
+    bool carry_out_key_macros_requests(const KeyMacrosWindowRequests& requests, KeyMacrosCopy copy);
+    void start_checking_for_updates();
+    void take_update_check_result(); // only while the About window is open
+    void close_shortcuts_window();
+    void close_terms_window();       // back to the About window when it was opened from there
+    void answer_terms_gate(TermsGateAnswer answer);
+    void answer_language_gate(const LanguageGateAnswer& answer);
+    // The key-macros window's pick from the physical keys, while the switch of its edited
+    // copy is on and no key's macro is open in the main window.
+    void pick_keys_for_key_macros(const AppFrame& frame, bool switch_on, bool key_edit_open);
+
     // What the Image, FindText and Sound forms of `editor` reach (editor/detection_forms.h).
     DetectionForms detection_forms(ActionEditor& editor);
     // The editor's background tasks: the Engine's platform and devices, the clipboard,
@@ -266,10 +288,6 @@ private:
     void show_modal_windows(AppFrame& frame);
     void show_shortcuts_window(AppFrame& frame);    // dialogs/shortcuts.cpp
     void show_key_macros_window(AppFrame& frame);   // dialogs/key_macros.cpp
-    void pick_keys_for_key_macros(const AppFrame& frame, bool switch_on, bool key_edit_open);
-    // The window's requests after drawing; answers whether a key's macro was opened in
-    // the main window (the window then closes). In dialogs/key_macros.cpp.
-    bool carry_out_key_macros_requests(const KeyMacrosWindowRequests& requests, KeyMacrosCopy copy);
     void show_language_window(AppFrame& frame);     // dialogs/language.cpp
     void show_settings_window(AppFrame& frame);     // dialogs/settings.cpp
     void show_notice(AppFrame& frame);              // dialogs/notice.cpp

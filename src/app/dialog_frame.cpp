@@ -1,6 +1,7 @@
 // The frames of the modal windows: the title bar over the content, the content frame
 // of dialog bodies, and the message window.
 
+#include "app/dialogs/dialog_parts.h"
 #include "app/item_hooks.h"
 #include "app/widget_support.h"
 #include "lang/tr.h"
@@ -105,16 +106,12 @@ void draw_message_window(std::string_view message, float width, bool& closed) {
     const ImGuiID id = next_auto_id("message");
     if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(*ImGui::GetWindowDrawList(), at, body_font, p.text, message, width);
     report_item(id, message);
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 12);
-
-    // The button row, laid out from the right.
+    ImGui::SetCursorScreenPos(ImVec2(at.x, ImGui::GetCursorScreenPos().y + 12));
     const std::string_view ok = tr("OK");
-    const ImVec2 row(at.x, ImGui::GetCursorScreenPos().y);
-    const ImVec2 button = dialog_button_size(ok);
-    ImGui::SetCursorScreenPos(ImVec2(row.x + width - button.x, row.y + (32 - button.y) / 2));
+    ButtonRow row(width);
+    row.place(ok);
     if (dialog_button(ok).clicked) closed = true;
-    ImGui::SetCursorScreenPos(row);
-    ImGui::Dummy(ImVec2(width, 32));
+    row.end();
 }
 
 } // namespace pentilay

@@ -29,6 +29,14 @@ std::uint16_t table_key(const WindowInput& input) {
     }
 }
 
+bool is_modifier(std::uint16_t key) {
+    switch (key) {
+    case vk_lshift: case vk_rshift: case vk_lcontrol: case vk_rcontrol:
+    case vk_lmenu: case vk_rmenu: case vk_lwin: case vk_rwin: return true;
+    default: return false;
+    }
+}
+
 void apply_key(ImGuiIO& io, std::uint16_t key, bool down) {
     io.KeysDown[key] = down;
     io.KeyShift = io.KeysDown[vk_lshift] || io.KeysDown[vk_rshift];
@@ -39,9 +47,27 @@ void apply_key(ImGuiIO& io, std::uint16_t key, bool down) {
 
 } // namespace
 
+bool is_press(const WindowInput& input) {
+    switch (input.kind) {
+    case WindowInput::Kind::KeyDown:
+    case WindowInput::Kind::ButtonDown:
+    case WindowInput::Kind::Wheel:
+    case WindowInput::Kind::WheelHorizontal:
+    case WindowInput::Kind::Character: return true;
+    case WindowInput::Kind::KeyUp:
+    case WindowInput::Kind::ButtonUp:
+    case WindowInput::Kind::FocusGained:
+    case WindowInput::Kind::FocusLost: return false;
+    }
+    return false;
+}
+
+void FrameInputQueue::drop_presses() { std::erase_if(pending_, is_press); }
+
 bool FrameInputQueue::apply_to(ImGuiIO& io) {
     std::bitset<key_count> keys_changed;
     std::bitset<button_count> buttons_changed;
+    bool key_pressed = false; // a key other than a modifier went down in this frame
     bool applied = false;
 
     while (!pending_.empty()) {
@@ -54,7 +80,11 @@ bool FrameInputQueue::apply_to(ImGuiIO& io) {
             const bool down = input.kind == WindowInput::Kind::KeyDown;
             if (io.KeysDown[key] != down) {
                 if (keys_changed[key]) return applied; // second change: next frame
+                // The frame sees a press with the modifiers held when it was made:
+                // Ctrl let go right after the Y of Ctrl+Y waits for the next frame.
+                if (key_pressed && is_modifier(key)) return applied;
                 keys_changed[key] = true;
+                if (down && !is_modifier(key)) key_pressed = true;
             }
             apply_key(io, key, down);
             break;

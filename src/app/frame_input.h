@@ -4,9 +4,11 @@
 // Dear ImGui 1.86 reads keys and buttons as a "down" table sampled once per frame, so
 // a key that goes down and up between two frames would never be seen. The window
 // host therefore queues these events as they arrive and replays them at the start of
-// each frame, stopping before the second change of any one key or button: the rest
-// waits for the next frame, which the host draws at once. Every press thus lasts at
-// least one frame, and the order of keys, buttons and typed characters is kept.
+// each frame, stopping before the second change of any one key or button, and before a
+// modifier (Shift, Ctrl, Alt, Win) changes after a key went down: the rest waits for
+// the next frame, which the host draws at once. Every press thus lasts at least one
+// frame and is seen with the modifiers held when it was made, and the order of keys,
+// buttons and typed characters is kept.
 
 #include <cstdint>
 #include <deque>
@@ -36,6 +38,10 @@ struct WindowInput {
     float wheel = 0.0f;
 };
 
+// A key or button going down, a wheel turn or a typed character: what acts on the
+// window (a release only ends what a press began).
+bool is_press(const WindowInput& input);
+
 class FrameInputQueue {
 public:
     // UI thread, from the window procedure.
@@ -43,8 +49,13 @@ public:
 
     bool empty() const { return pending_.empty(); }
 
+    // Drops the queued presses (keys and buttons going down, wheel turns, characters)
+    // and keeps the releases and focus changes.
+    void drop_presses();
+
     // Applies the queued events to `io` up to, not including, the second change of one
-    // key or button. Returns true when events were applied.
+    // key or button or a modifier's change after a key went down. Returns true when
+    // events were applied.
     bool apply_to(ImGuiIO& io);
 
 private:

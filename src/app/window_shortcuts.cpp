@@ -57,7 +57,12 @@ bool matches(const Test& test, const KeyPress& press) {
     return false;
 }
 
+constexpr std::array<VirtualKey, 10> kKeys{key::z, key::y, key::s, key::d, key::o, key::n, key::del,
+                                           key::up, key::down, key::enter};
+
 } // namespace
+
+std::span<const VirtualKey> window_shortcut_keys() { return kKeys; }
 
 bool window_shortcuts_on(const ShortcutBlockers& blockers) {
     return !blockers.recording && !blockers.playing && !blockers.text_focus && !blockers.editor_open &&

@@ -52,6 +52,10 @@ struct ShortcutBlockers {
 
 bool window_shortcuts_on(const ShortcutBlockers& blockers);
 
+// The keys the shortcuts use (Z, Y, S, D, O, N, Delete, Up, Down, Enter): the frame
+// gathers the presses of these.
+std::span<const VirtualKey> window_shortcut_keys();
+
 enum class WindowCommand : std::uint8_t {
     // Carried out only while recording and playing are still clear, read again.
     Undo,

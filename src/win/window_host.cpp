@@ -11,6 +11,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 // The backend's handler is declared here rather than in its header, which keeps
 // <windows.h> out of it.
@@ -287,6 +288,10 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
         FrameRepaintTarget repaint_target(*scheduler_);
         frame(context);
     }
+    // A message loop ran inside the frame: the presses still queued from before it were
+    // made on a window that has changed under them since (the box's question was
+    // answered meanwhile); they go.
+    if (std::exchange(reentered_, false)) input_.drop_presses();
     const bool close_now = close_requested_ && !close_cancelled_;
     close_requested_ = false;
 
@@ -347,13 +352,23 @@ LRESULT CALLBACK WindowHost::window_procedure(HWND window, UINT message, WPARAM 
     return host->handle_message(message, wparam, lparam);
 }
 
+void WindowHost::queue_input(const WindowInput& input) {
+    // Input that arrives inside a frame came through a message loop the frame ran (a
+    // message box, a file dialog) while it was up: a click or key meant for the box, or
+    // made while the window was covered by it, must not act on the window afterwards.
+    // Releases and focus changes still arrive, so what the frame sees held stays right.
+    if (in_frame_ && is_press(input)) return;
+    input_.push(input);
+}
+
 bool WindowHost::handle_input(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
-        input_.push(key_input(message, wparam, lparam));
+        queue_input(key_input(message, wparam, lparam));
         return true;
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+        if (in_frame_) return true; // dropped, see queue_input
         // Capture is taken as the button goes down, not when the frame sees it, so a
         // release outside the window still arrives.
         if (buttons_held_++ == 0 && GetCapture() == nullptr) SetCapture(window_);
@@ -369,11 +384,11 @@ bool WindowHost::handle_input(UINT message, WPARAM wparam, LPARAM lparam) {
         WindowInput input;
         input.kind = message == WM_MOUSEWHEEL ? WindowInput::Kind::Wheel : WindowInput::Kind::WheelHorizontal;
         input.wheel = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA;
-        input_.push(input);
+        queue_input(input);
         return true;
     }
     case WM_CHAR:
-        if (wparam > 0 && wparam < 0x10000) {
+        if (wparam > 0 && wparam < 0x10000 && !in_frame_) {
             if (gui_) {
                 char utf8[5];
                 note_text_seen(ImTextCharToUtf8(utf8, static_cast<unsigned int>(wparam))); // typed text
@@ -398,6 +413,7 @@ bool WindowHost::handle_input(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT WindowHost::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (in_frame_) reentered_ = true;
     if (handle_input(message, wparam, lparam)) {
         input_since_frame_ = true;
         scheduler_->request_repaint();

@@ -26,6 +26,11 @@
 // pasted characters are reported to them (note_text_seen), and a changed atlas is
 // baked between frames with a new font texture.
 //
+// Message boxes and native dialogs that a frame opens run their own message loop
+// inside the frame: no frame is drawn inside a frame, and the presses (keys and buttons
+// going down, wheel turns, characters) that arrive meanwhile, or were still queued from
+// before, are dropped, so nothing made while the box was up acts on the window.
+//
 // A frame is drawn when input arrives, when any thread calls request_repaint on the
 // scheduler, and when a requested delay runs out; nothing is drawn in between.
 // Everything here runs on the UI thread except the scheduler's requests.
@@ -116,6 +121,7 @@ private:
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     bool handle_input(UINT message, WPARAM wparam, LPARAM lparam);
+    void queue_input(const WindowInput& input);
 
     // The window's rectangle at its options' size in points, centred in the work area.
     RECT centred_window_rect() const;
@@ -146,6 +152,7 @@ private:
     bool close_requested_ = false;
     bool close_cancelled_ = false;
     bool in_frame_ = false;
+    bool reentered_ = false; // a message reached the window while a frame ran
     bool destroyed_ = false;
     bool input_since_frame_ = false;
     int buttons_held_ = 0;

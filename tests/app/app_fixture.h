@@ -3,6 +3,7 @@
 // services, and the UI driver running App::update as its frame.
 //
 //   start(ready_state());                 the Engine from a state, then App::create
+//   start_with(actions);                  the same with that macro, and two frames drawn
 //   ui->frame();                          one App::update (the clock moves 16 ms)
 //   request_close(); ui->frame();         the window's close button, as the host reports it
 //   EXPECT_EQ(services().calls, ...);     what the App asked of the window
@@ -80,6 +81,13 @@ protected:
             font_requests.push_back({std::string(code), all_cjk});
         };
         app = App::create(std::move(context));
+    }
+
+    void start_with(ActionList actions) {
+        State state = ready_state();
+        state.actions = std::move(actions);
+        start(std::move(state));
+        ui->frames(2);
     }
 
     // The next frame gets the close request.

@@ -79,6 +79,12 @@ TEST_F(FrameInputTest, EventsStopOnlyAtTheSecondChangeOfOneKey) {
         {"key released while another is typed",
          {down(vk_a), up(vk_a), down(vk_b), up(vk_b)},
          {{vk_a}, {vk_b}, {}}},
+        {"Ctrl let go before the key it was held for",
+         {down(vk_control), down(vk_b), up(vk_control), up(vk_b)},
+         {{vk_b, vk_lcontrol}, {}}},
+        {"Ctrl+A then Ctrl+B, Ctrl let go before B",
+         {down(vk_control), down(vk_a), up(vk_a), down(vk_b), up(vk_control), up(vk_b)},
+         {{vk_a, vk_lcontrol}, {vk_b, vk_lcontrol}, {}}},
         {"left and right Ctrl are kept apart",
          {down(vk_control), down(vk_control, true), up(vk_control), up(vk_control, true)},
          {{vk_lcontrol, vk_rcontrol}, {}}},
@@ -130,6 +136,36 @@ TEST_F(FrameInputTest, WheelNotchesAddUp) {
     queue.push(wheel);
     queue.push(wheel);
     frame([] { EXPECT_FLOAT_EQ(ImGui::GetIO().MouseWheel, 2.0f); });
+}
+
+// After a message box the queue keeps only releases and focus changes: a double click
+// that opened the box once does not click again, and a key held across it is let go.
+TEST_F(FrameInputTest, DroppingPressesKeepsReleasesAndFocusChanges) {
+    frame([] {});
+    queue.push(down(vk_a));
+    frame([] { EXPECT_TRUE(ImGui::IsKeyDown(vk_a)); });
+    queue.push(button(true, 0));
+    queue.push(button(false, 0));
+    queue.push(character(u'x'));
+    queue.push(up(vk_a));
+    queue.push(down(vk_b));
+    WindowInput wheel;
+    wheel.kind = WindowInput::Kind::Wheel;
+    wheel.wheel = 1;
+    queue.push(wheel);
+    WindowInput focus;
+    focus.kind = WindowInput::Kind::FocusGained;
+    queue.push(focus);
+
+    queue.drop_presses();
+    frame([] {
+        EXPECT_FALSE(ImGui::IsMouseClicked(ImGuiMouseButton_Left));
+        EXPECT_TRUE(ImGui::IsKeyReleased(vk_a));
+        EXPECT_FALSE(ImGui::IsKeyDown(vk_b));
+        EXPECT_EQ(ImGui::GetIO().MouseWheel, 0.0f);
+        EXPECT_TRUE(ImGui::GetIO().InputQueueCharacters.empty());
+    });
+    EXPECT_TRUE(queue.empty());
 }
 
 } // namespace

@@ -17,12 +17,6 @@ using namespace std::chrono_literals;
 
 class StatusBarTest : public AppFixture {
 protected:
-    void start_with(ActionList actions) {
-        State state = ready_state();
-        state.actions = std::move(actions);
-        start(std::move(state));
-        ui->frames(2);
-    }
     // The readable status colour of the default theme.
     static Color status_colour() {
         const ThemePalette p = current_palette();

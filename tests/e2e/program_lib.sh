@@ -10,6 +10,10 @@
 #                                     sets target_window
 #   target_lines                      the number of lines logged so far
 #   target_seen_since MARK LINE SECS  waits for LINE after the first MARK lines
+#   pentilay_primary_button WINDOW    the primary button (white on the accent colour) on
+#                                     the window's picture: X Y WIDTH HEIGHT
+#   pentilay_settled_primary_button WINDOW
+#                                     the same once it stands still, not hovered
 #
 # A case removes the data folder again at its end: trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
@@ -37,6 +41,39 @@ target_seen_since() {
   for i in $(seq 1 $(($3 * 10))); do
     tail -n +"$(($1 + 1))" "$target_log" | grep -qx -- "$2" && return 0
     sleep 0.1
+  done
+  return 1
+}
+
+# "X Y WIDTH HEIGHT" of the primary button on WINDOW's picture, found by the default
+# accent colour, its fill: the rows that hold at least 60 accent pixels (icons in the
+# accent colour are smaller), then the accent pixels' extent across them.
+pentilay_accent='#0067C0'
+pentilay_primary_button() {
+  local window=$1 shot=$E2E_OUT/primary-button.png mask=$E2E_OUT/primary-button-accent.png
+  local width height top bottom box
+  import -window "$window" "$shot" || return 1
+  read -r width height < <(identify -format '%w %h' "$shot")
+  convert "$shot" -alpha off -fill black +opaque "$pentilay_accent" -fill white -opaque "$pentilay_accent" \
+    -colorspace gray "$mask"
+  read -r top bottom < <(convert "$mask" -scale "1x${height}!" -depth 16 txt:- | awk -F'[,:() ]+' -v width="$width" '
+    NR > 1 && $3 * width / 65535 >= 60 { if (top == "") top = $2; bottom = $2 }
+    END { if (top != "") print top, bottom }')
+  [ -n "$top" ] || return 1
+  box=$(convert "$mask" -crop "${width}x$((bottom - top + 1))+0+${top}" +repage -format '%@' info:)
+  # WxH+X+Y of the accent pixels in the rows from `top`
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  echo "${BASH_REMATCH[3]} $top ${BASH_REMATCH[1]} $((bottom - top + 1))"
+}
+# The same, once it is found and stands still (the window has settled), with the
+# pointer off it so that it is not hovered; up to 10 s.
+pentilay_settled_primary_button() {
+  local window=$1 i found previous=
+  for i in $(seq 1 50); do
+    xdotool mousemove --window "$window" 5 5
+    found=$(pentilay_primary_button "$window") && [ "$found" = "$previous" ] && { echo "$found"; return 0; }
+    previous=$found
+    sleep 0.2
   done
   return 1
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Native dialogs (message boxes, file dialogs) are answered from a helper thread while
-// the thread under test waits in them: this finds the dialog that a thread shows.
+// the thread under test waits in them: this finds the dialog that a thread shows and
+// presses its buttons as a click would.
 
 #include <windows.h>
 
@@ -10,10 +11,11 @@
 
 namespace pentilay::testing {
 
-// The visible dialog window (class "#32770") of thread `thread`, waited for up to five
-// seconds; null when none appeared.
-inline HWND wait_for_dialog(DWORD thread) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
+// The visible dialog window (class "#32770") of thread `thread`, waited for up to
+// `limit`; null when none appeared.
+inline HWND wait_for_dialog(DWORD thread, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
         HWND found = nullptr;
         EnumThreadWindows(
             thread,
@@ -25,10 +27,14 @@ inline HWND wait_for_dialog(DWORD thread) {
                 return FALSE;
             },
             reinterpret_cast<LPARAM>(&found));
-        if (found != nullptr) return found;
+        if (found != nullptr || std::chrono::steady_clock::now() > deadline) return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return nullptr;
+}
+
+// Presses the dialog's button `button` (IDOK, IDYES...) as a click would.
+inline void press_dialog_button(HWND dialog, int button) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
 
 } // namespace pentilay::testing

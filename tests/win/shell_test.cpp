@@ -41,7 +41,7 @@ bool answer_message_box(MessageBoxKind kind, int button, SeenBox& seen) {
         seen.yes = control_text(box, IDYES);
         seen.no = control_text(box, IDNO);
         seen.ok = control_text(box, IDOK);
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+        testing::press_dialog_button(box, button);
     });
     const bool yes = message_box("Delete all actions?", kind);
     user.join();

@@ -60,8 +60,7 @@ std::vector<fs::path> answer_open_dialog(Win32AppServices& services, const std::
         // The name field: edt1 in the older layout, the edit inside cmb13 in the newer.
         SetDlgItemTextW(dialog, 0x480, typed.c_str());
         SetDlgItemTextW(dialog, 0x47C, typed.c_str());
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+        testing::press_dialog_button(dialog, button);
     });
     FileDialogRequest request;
     request.title = "Open a macro";

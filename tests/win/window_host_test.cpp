@@ -1,8 +1,10 @@
 #include "win/window_host.h"
 
 #include "app/fonts.h"
+#include "native_dialog.h"
 #include "support/window_host_surface.h"
 #include "win/client_capture.h"
+#include "win/shell.h"
 #include "win/win32_platform.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,61 @@ TEST_F(WindowHostTest, TheUiDriverClicksAndTypesIntoTheRealWindow) {
     ui.click(ui.item("Field"));
     ui.type("abc");
     EXPECT_STREQ(field, "abc");
+    host.close();
+}
+
+// A frame that opens a message box runs the box's message loop inside itself. A double
+// click queued before the frame opens the box once; clicks and a key that reach the
+// window while the box is up, and the rest of the double click, are not replayed into
+// the window after it.
+TEST_F(WindowHostTest, InputArrivingWhileAMessageBoxIsUpDoesNotActAfterIt) {
+    const HWND window = host.window();
+    const DWORD ui_thread = GetCurrentThreadId();
+    std::atomic<int> boxes_seen{0};
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        while (!done.load()) {
+            const HWND box = testing::wait_for_dialog(ui_thread, 200ms);
+            if (box == nullptr) continue;
+            if (boxes_seen.fetch_add(1) == 0) {
+                // Sent, not posted: each returns once the box's loop has handed it to
+                // the window.
+                for (int i = 0; i < 2; ++i) {
+                    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
+                    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+                }
+                SendMessageW(window, WM_KEYDOWN, 'Q', 0x00100001);
+                SendMessageW(window, WM_CHAR, 'q', 0x00100001);
+            }
+            testing::press_dialog_button(box, IDOK);
+            while (IsWindow(box)) std::this_thread::sleep_for(5ms);
+        }
+    });
+
+    for (int i = 0; i < 2; ++i) {
+        PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
+        PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+    }
+    int clicks = 0, key_presses = 0, characters = 0;
+    const WindowHost::FrameFunction frame = [&](FrameContext&) {
+        characters += ImGui::GetIO().InputQueueCharacters.Size;
+        if (ImGui::IsKeyPressed('Q', false)) ++key_presses;
+        if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+            ++clicks;
+            (void)message_box("Saved.", MessageBoxKind::notice);
+        }
+    };
+    // Until every queued event has reached a frame and the host asks for no more.
+    for (int turn = 0; turn < 200 && (turn < 10 || host.input_waiting() || host.scheduler()->frame_due()); ++turn) {
+        host.run_once(frame);
+        std::this_thread::sleep_for(5ms);
+    }
+    done.store(true);
+    user.join();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(boxes_seen.load(), 1);
+    EXPECT_EQ(key_presses, 0);
+    EXPECT_EQ(characters, 0);
     host.close();
 }
 

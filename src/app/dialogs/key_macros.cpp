@@ -12,7 +12,8 @@
 //   close
 
 #include "app/app.h"
-#include "app/dialogs/dialog_host.h"
+#include "app/dialogs/modal_frame.h"
+#include "app/dialogs/window_flow.h"
 #include "app/dialogs/key_macros_window.h"
 #include "app/key_edit.h"
 #include "app/key_macros_rules.h"
@@ -33,12 +34,6 @@ using namespace std::chrono_literals;
 
 constexpr Duration pick_repaint_delay = 50ms;
 
-bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
-
-bool closes_by_escape(const AppFrame& frame) {
-    return closes_by_key(ModalWindow::KeyMacros, {.escape = escape_pressed(), .text_focus = frame.text_focus});
-}
-
 } // namespace
 
 void App::open_key_macros_window() {
@@ -49,6 +44,7 @@ void App::open_key_macros_window() {
 // The window edits a copy of the Engine's key macros, written back in one locked step
 // only when its JSON text changed, so the keyboard hook never sees a half-edited list.
 void App::show_key_macros_window(AppFrame& frame) {
+    const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::KeyMacros);
     KeyMacrosCopy copy = copy_key_macros(*engine);
     std::optional<KeyList> key_edit_keys = std::as_const(engine->key_edit).with_locked(
         [](const std::optional<KeyEdit>& edit) { return edit ? std::optional<KeyList>(edit->keys) : std::nullopt; });
@@ -57,11 +53,12 @@ void App::show_key_macros_window(AppFrame& frame) {
     const KeyMacrosWindowView view{engine->platform(), key_pick.picked, key_macros_notice, std::move(key_edit_keys),
                                    engine->hotkeys.get()};
     KeyMacrosWindowRequests requests;
-    const bool close = draw_dialog(ModalWindow::KeyMacros, frame,
-                                   [&](float width) { requests = draw_key_macros_window(view, copy.edited, width); });
+    const bool close = show_modal_frame(modal_frame_look(ModalWindow::KeyMacros, frame), [&](float width) {
+        requests = draw_key_macros_window(view, copy.edited, width);
+    });
 
     const bool key_edit_opened = carry_out_key_macros_requests(requests, std::move(copy));
-    if (close || requests.close || key_edit_opened || closes_by_escape(frame)) key_macros_open = false;
+    if (close || requests.close || key_edit_opened || closes_by_key(ModalWindow::KeyMacros, keys)) key_macros_open = false;
 }
 
 bool App::carry_out_key_macros_requests(const KeyMacrosWindowRequests& requests, KeyMacrosCopy copy) {

@@ -1,16 +1,16 @@
 // The Settings window: help texts, the theme, closing to the notification area and
-// starting with Windows. It edits the settings in place, under their lock, while it is
-// drawn; only "Launch at startup" reaches outside, after the lock is released.
+// starting with Windows; it edits the settings in place under their lock.
 
 #include "app/app.h"
-#include "app/dialogs/dialog_host.h"
 #include "app/dialogs/window_contents.h"
+#include "app/dialogs/window_flow.h"
 
 namespace pentilay {
 
 void App::show_settings_window(AppFrame& frame) {
+    const CloseKeyContext keys = close_key_context(*this, frame, ModalWindow::Settings);
     SettingsWindowRequests requests;
-    const bool close = draw_dialog(ModalWindow::Settings, frame, [&](float width) {
+    const bool close = show_modal_frame(modal_frame_look(ModalWindow::Settings, frame), [&](float width) {
         engine->settings.with_locked(
             [&](Settings& settings) { requests = draw_settings_window(settings, run_at_startup, width); });
     });
@@ -19,7 +19,7 @@ void App::show_settings_window(AppFrame& frame) {
         services.apply_run_at_startup(*requests.run_at_startup);
         run_at_startup = services.run_value_present();
     }
-    if (close || requests.close) settings_open = false;
+    if (close || requests.close || closes_by_key(ModalWindow::Settings, keys)) settings_open = false;
 }
 
 } // namespace pentilay
