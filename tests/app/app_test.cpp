@@ -71,9 +71,9 @@ TEST_F(AppTest, PanelsStackFromTheTopAndTheStatusBarSitsAtTheBottom) {
     struct Case {
         const char* name;
         bool installed;
-        int central_top; // the install banner is as high as its margins while empty
+        int central_top; // the install banner: its 30-high buttons and its margins
     };
-    for (const Case& row : {Case{"installed", true, 160}, Case{"not installed", false, 172}}) {
+    for (const Case& row : {Case{"installed", true, 160}, Case{"not installed", false, 202}}) {
         SCOPED_TRACE(row.name);
         services().installed_copy = row.installed;
         start();

@@ -31,6 +31,7 @@ public:
     std::size_t count(std::string_view call) const;
     std::vector<ResizeDirection> resizes;
     std::optional<CursorShape> cursor; // the last shape set
+    std::vector<ImRect> caption_areas; // as last set
     struct Message {
         std::string text;
         MessageKind kind;
@@ -67,6 +68,7 @@ public:
     }
     void request_close() override { calls.emplace_back("request_close"); }
     void begin_system_move() override { calls.emplace_back("begin_system_move"); }
+    void set_caption_areas(std::span<const ImRect> areas) override { caption_areas.assign(areas.begin(), areas.end()); }
     void begin_resize(ResizeDirection direction) override { resizes.push_back(direction); }
     void set_cursor(CursorShape shape) override { cursor = shape; }
 
