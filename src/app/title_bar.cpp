@@ -4,6 +4,7 @@
 #include "app/title_bar.h"
 
 #include "app/app.h"
+#include "app/frame_rules.h"
 #include "app/item_hooks.h"
 #include "app/theme.h"
 #include "app/ui_text.h"
@@ -127,8 +128,14 @@ void App::show_title_bar(AppFrame& frame) {
     frame.layout.top(title_bar_panel(frame.palette), [&] {
         bar = draw_title_bar(ImGui::GetCurrentWindow()->Rect(), frame.maximized, logo);
     });
-    if (title_bar_uncovered(*this)) services.set_caption_areas({&bar.caption, 1});
-    else services.set_caption_areas({});
+    if (title_bar_uncovered(*this)) {
+        // The window's edges stay the frame's resize zones while it is not maximised.
+        ImRect caption = bar.caption;
+        if (!frame.maximized) caption.Min += ImVec2(resize_zone_width, resize_zone_width);
+        services.set_caption_areas({&caption, 1});
+    } else {
+        services.set_caption_areas({});
+    }
     if (!bar.command) return;
     switch (*bar.command) {
     case TitleBarCommand::Move: services.begin_system_move(); break;

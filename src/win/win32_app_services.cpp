@@ -102,6 +102,9 @@ void Win32AppServices::begin_system_move() {
     ReleaseCapture();
     PostMessageW(host_.window(), WM_SYSCOMMAND, kMoveByCaption, 0);
 }
+void Win32AppServices::set_caption_areas(std::span<const ImRect> areas) {
+    host_.set_caption_areas({areas.begin(), areas.end()});
+}
 void Win32AppServices::begin_resize(ResizeDirection direction) {
     ReleaseCapture();
     PostMessageW(host_.window(), WM_SYSCOMMAND, size_command(direction), 0);

@@ -429,6 +429,15 @@ LRESULT WindowHost::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             }
         }
         return 0;
+    case WM_NCHITTEST: {
+        POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        ScreenToClient(window_, &point);
+        const ImVec2 at = points_from_pixels(ImVec2(static_cast<float>(point.x), static_cast<float>(point.y)), dpi_scale_);
+        for (const ImRect& area : caption_areas_) {
+            if (area.Contains(at)) return HTCAPTION;
+        }
+        return HTCLIENT;
+    }
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
         limits->ptMinTrackSize.x = pixels_from_points(static_cast<float>(options_.min_width), dpi_scale_);

@@ -48,12 +48,22 @@ TEST_F(TitleBarTest, ADoubleClickMaximisesAndADragStartsOneSystemMove) {
 TEST_F(TitleBarTest, TheCaptionIsTheBarWithoutItsButtonsWhileNothingLiesOverIt) {
     start();
     ui->frame();
-    ASSERT_EQ(services().caption_areas.size(), 1u);
-    const ImRect caption = services().caption_areas[0];
-    EXPECT_EQ(caption.Min.x, 0);
-    EXPECT_EQ(caption.Min.y, 0);
-    EXPECT_EQ(caption.Max.x, 1100 - 3 * 46);
-    EXPECT_EQ(caption.Max.y, 32);
+    struct Row {
+        bool maximized;
+        float left_and_top; // the resize zones along the window's edges stay out
+    };
+    for (const Row row : {Row{false, 5}, Row{true, 0}}) {
+        SCOPED_TRACE(row.maximized ? "maximised" : "restored");
+        services().maximized = row.maximized;
+        ui->frame();
+        ASSERT_EQ(services().caption_areas.size(), 1u);
+        const ImRect caption = services().caption_areas[0];
+        EXPECT_EQ(caption.Min.x, row.left_and_top);
+        EXPECT_EQ(caption.Min.y, row.left_and_top);
+        EXPECT_EQ(caption.Max.x, 1100 - 3 * 46);
+        EXPECT_EQ(caption.Max.y, 32);
+    }
+    services().maximized = false;
 
     app->notice = "Something";
     ui->frame();
