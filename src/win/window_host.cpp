@@ -264,7 +264,9 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     if (in_frame_ || destroyed_ || !render_target_) return;
     in_frame_ = true;
     scheduler_->begin_frame();
-    const bool input_seen = input_since_frame_;
+    // Input held back by the last frame is replayed in this one, which may change what
+    // the window shows as much as new input: it too is followed by one more frame.
+    const bool input_seen = input_since_frame_ || !input_.empty();
     input_since_frame_ = false;
 
     // A new atlas needs a new font texture, which the backend makes in its new frame.
