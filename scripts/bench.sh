@@ -31,7 +31,7 @@ e2e_start_prefix "$build/windows/wineprefix"
 for p in "$build"/windows/bench/*_wine.exe; do
   echo "== $(basename "$p" .exe) (under Wine)"
   case $(basename "$p") in
-    startup_wine.exe) wine explorer /desktop=pentilay-bench,1200x760 "$(winepath -w "$p")" ;; # see its header
+    startup_wine.exe) wine explorer /desktop=pentilay-bench,1200x760 "$(windows_path "$p")" ;; # see its header
     *) wine "$p" ;;
   esac
 done

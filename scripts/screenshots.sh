@@ -85,7 +85,7 @@ wanted=("$@")
 
 for name in "${wanted[@]}"; do
   if [ "$name" = widgets ]; then
-    PENTILAY_SCREENSHOTS=$(winepath -w "$out") wine "$build/windows/tests/pentilay_tests.exe" \
+    PENTILAY_SCREENSHOTS=$(windows_path "$out") wine "$build/windows/tests/pentilay_tests.exe" \
       --gtest_filter='WidgetGallery.*' >"$E2E_OUT/widgets.log" 2>&1 || { tail -n 20 "$E2E_OUT/widgets.log"; exit 1; }
     echo "screenshots: $out/widgets-light.png $out/widgets-dark.png"
     continue

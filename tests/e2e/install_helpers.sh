@@ -14,14 +14,30 @@
 
 ANSWERER_EXE=$(dirname "$PENTILAY_TESTS_EXE")/e2e/programs/message_box_answerer.exe
 
-windows_variable() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
-unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+# A Wine process can print nothing on a loaded machine: ask again rather than go on
+# with an empty path.
+windows_variable() {
+  local value attempt
+  for attempt in 1 2 3 4 5; do
+    value=$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')
+    if [ -n "$value" ] && [ "$value" != "%$1%" ]; then echo "$value"; return 0; fi
+    sleep 1
+  done
+  e2e_log "the Windows variable $1 could not be read"
+  return 1
+}
+unix_path() { # a path on the prefix's C: drive
+  case $1 in
+    [Cc]:\\*) local rest=${1:3}; echo "$WINEPREFIX/drive_c/${rest//\\//}" ;;
+    *) e2e_log "unix_path: $1 is not on drive C:"; return 1 ;;
+  esac
+}
 
 install_paths() {
   local profile
-  local_appdata=$(unix_path "$(windows_variable LOCALAPPDATA)")
-  app_data=$(unix_path "$(windows_variable APPDATA)")
-  profile=$(unix_path "$(windows_variable USERPROFILE)")
+  local_appdata=$(unix_path "$(windows_variable LOCALAPPDATA)") || return 1
+  app_data=$(unix_path "$(windows_variable APPDATA)") || return 1
+  profile=$(unix_path "$(windows_variable USERPROFILE)") || return 1
   installed_exe="$local_appdata/Programs/Pentilay/Pentilay.exe"
   data_dir="$app_data/Pentilay"
   desktop_link="$profile/Desktop/Pentilay.lnk"
@@ -50,12 +66,12 @@ forget_installation() {
 # lands in "$E2E_OUT/NAME.box.<n>".
 answer_message_boxes() { # NAME, then the buttons
   local name=$1; shift
-  e2e_start "$name" "$ANSWERER_EXE" "$(winepath -w "$E2E_OUT/$name.box" | tr -d '\r')" 60 "$@"
+  e2e_start "$name" "$ANSWERER_EXE" "$(windows_path "$E2E_OUT/$name.box")" 60 "$@"
 }
 
 install_afresh() {
   local code
-  install_paths
+  install_paths || return 1
   forget_installation
   e2e_start install "$PENTILAY_EXE" --install --no-launch
   code=$(e2e_wait_exit install 60) || { e2e_log "the install did not end"; return 1; }

@@ -6,6 +6,7 @@
 #   e2e_start_prefix DIR         exports WINEPREFIX=DIR, creates the prefix once, fills its fonts
 #   wine_prefix_fonts DIR        free fonts under the Windows names the program reads
 #   e2e_start NAME EXE ARGS...   starts a Windows program in the background
+#   windows_path PATH            the Windows name of an absolute Unix path
 #   e2e_wait_window TITLE SECS   prints the X window id once a window has that title
 #   e2e_focus WINDOW             gives the window the keyboard focus
 #   e2e_wait_exit NAME SECS      waits for the program; prints its exit code
@@ -28,6 +29,18 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 
 e2e_log() { echo "e2e: $*" >&2; }
+
+# The prefix's drive_c is C:, and every prefix has Wine's default drive Z: on the Unix
+# root. Asking winepath instead starts a Wine process, which can print nothing on a
+# loaded machine, and a program given an empty path writes its output somewhere else.
+windows_path() {
+  local drive_c=${WINEPREFIX:-/nonexistent}/drive_c
+  case $1 in
+    "$drive_c"/*) local rest=${1#"$drive_c"/}; printf 'C:\\%s\n' "${rest//\//\\}" ;;
+    /*) printf 'Z:%s\n' "${1//\//\\}" ;;
+    *) e2e_log "windows_path: $1 is not an absolute path"; return 1 ;;
+  esac
+}
 
 e2e_start_display() {
   local n size=${1:-1600x1000}

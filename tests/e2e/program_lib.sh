@@ -28,7 +28,7 @@ pentilay_quit_event() { wine "$programs/set_event.exe" 'Local\PentilayQuit'; }
 start_target() {
   target_log=$E2E_OUT/$1-target.log
   rm -f "$target_log"
-  e2e_start target "$programs/playback_target.exe" "$(winepath -w "$target_log")"
+  e2e_start target "$programs/playback_target.exe" "$(windows_path "$target_log")"
   target_window=$(e2e_wait_window "Pentilay playback target" 20) || { e2e_log "the target window did not appear"; return 1; }
 }
 target_lines() { wc -l <"$target_log"; }

@@ -112,6 +112,18 @@ std::vector<SeenEvent> wait_for_events(std::size_t count) {
     }
 }
 
+// Whether the system's key state shows `down` for the key within two seconds: with a
+// low-level hook installed, the state changes only once the hook thread has seen the
+// event, which on a loaded machine is after SendInput has returned.
+bool key_state_becomes(const Win32Platform& platform, std::uint16_t key, bool down) {
+    const auto give_up = std::chrono::steady_clock::now() + 2s;
+    while (platform.is_key_down(key) != down) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
 class Win32Injection : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,9 +138,9 @@ TEST_F(Win32Injection, HooksSeeInjectedInputFlaggedAndCarryingTheMarker) {
     ASSERT_TRUE(hooks.installed());
     // F24 and the X1 button: nothing on the test display acts on them.
     EXPECT_EQ(inject_key(platform, 135, InputDirection::Down), SendOutcome::Complete);
-    EXPECT_TRUE(platform.is_key_down(135));
+    EXPECT_TRUE(key_state_becomes(platform, 135, true));
     EXPECT_EQ(inject_key(platform, 135, InputDirection::Up), SendOutcome::Complete);
-    EXPECT_FALSE(platform.is_key_down(135));
+    EXPECT_TRUE(key_state_becomes(platform, 135, false));
     const auto typed = typed_unit_records(u'x');
     EXPECT_EQ(send_inputs(platform, typed), SendOutcome::Complete);
     EXPECT_EQ(inject_mouse_button(platform, InputButton::X1, InputDirection::Down), SendOutcome::Complete);

@@ -14,9 +14,9 @@ host_log=$E2E_OUT/engine-host.log
 rm -f "$target_log" "$host_log"
 marker=extra=50544c59
 
-e2e_start target "$programs/playback_target.exe" "$(winepath -w "$target_log" 2>/dev/null)"
+e2e_start target "$programs/playback_target.exe" "$(windows_path "$target_log")"
 window=$(e2e_wait_window "Pentilay playback target" 20) || { e2e_log "the target window did not appear"; exit 1; }
-e2e_start host "$programs/engine_host.exe" "$(winepath -w "$host_log" 2>/dev/null)"
+e2e_start host "$programs/engine_host.exe" "$(windows_path "$host_log")"
 
 wait_status() { # pattern seconds
   local i

@@ -14,7 +14,7 @@ e2e_check "Start-menu shortcut exists ($start_menu_link)" test -s "$start_menu_l
 
 entry=$(uninstall_entry) || { e2e_log "no uninstall entry"; exit 1; }
 echo "$entry"
-installed_windows=$(winepath -w "$installed_exe" | tr -d '\r')
+installed_windows=$(windows_path "$installed_exe")
 size=$(( $(stat -c %s "$PENTILAY_EXE") / 1024 ))
 expect_value() { # name, type, data
   e2e_check "$1 is $2 \"$3\"" grep -qxF "    $1    $2    $3" <<<"$entry"

@@ -10,7 +10,7 @@ trap e2e_stop_programs EXIT
 programs=$(dirname "$PENTILAY_TESTS_EXE")/e2e/programs
 log=$E2E_OUT/playback-target.log
 rm -f "$log"
-e2e_start target "$programs/playback_target.exe" "$(winepath -w "$log" 2>/dev/null)"
+e2e_start target "$programs/playback_target.exe" "$(windows_path "$log")"
 window=$(e2e_wait_window "Pentilay playback target" 20) || { e2e_log "the target window did not appear"; exit 1; }
 e2e_focus "$window"
 

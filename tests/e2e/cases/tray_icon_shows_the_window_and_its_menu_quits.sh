@@ -28,8 +28,8 @@ wait_until() { # seconds, then a check
   return 1
 }
 
-e2e_start desktop explorer "/desktop=$desktop,1200x760" "$(winepath -w "$programs/report_exit.exe")" \
-  "$(winepath -w "$code_file")" "$(winepath -w "$PENTILAY_EXE")" --minimized
+e2e_start desktop explorer "/desktop=$desktop,1200x760" "$(windows_path "$programs/report_exit.exe")" \
+  "$(windows_path "$code_file")" "$(windows_path "$PENTILAY_EXE")" --minimized
 screen=$(e2e_wait_window "$desktop - Wine desktop" 30) || { e2e_log "the virtual desktop did not appear"; exit 1; }
 wait_until 30 is_icon_blue || { e2e_screenshot "$E2E_OUT/tray-no-icon.png"; e2e_log "no icon in the notification area"; exit 1; }
 sleep 1

@@ -7,7 +7,7 @@ source "$(dirname "$0")/../install_helpers.sh"
 trap e2e_stop_programs EXIT
 
 install_afresh || exit 1
-installed_windows=$(winepath -w "$installed_exe" | tr -d '\r')
+installed_windows=$(windows_path "$installed_exe")
 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Pentilay /t REG_SZ \
   /d "\"$installed_windows\" --minimized" /f >/dev/null 2>&1
 mkdir -p "$data_dir/languages"

@@ -31,7 +31,7 @@ message=$(tr -d '\r' <"$E2E_OUT/boxes.box.2")
 echo "last message: $message"
 expected_left=()
 for folder in "$data_dir" "$local_appdata/Programs/Pentilay"; do
-  [ -e "$folder" ] && expected_left+=("$(winepath -w "$folder" | tr -d '\r')")
+  [ -e "$folder" ] && expected_left+=("$(windows_path "$folder")")
 done
 if [ "${#expected_left[@]}" -eq 0 ]; then
   expected="Pentilay has been uninstalled."

@@ -18,11 +18,14 @@ e2e_start_display 2400x1500 || exit 1
 rm -rf "$own_prefix"
 cp -a "$WINEPREFIX" "$own_prefix" || exit 1
 export WINEPREFIX=$own_prefix
-rm -rf "$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Pentilay" # what other cases left
+# Not what other cases left; closing the window ends the program.
+data="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Pentilay"
+rm -rf "$data" && mkdir -p "$data" || exit 1
+printf '%s' '{"settings":{"close_to_tray":false}}' >"$data/state.json"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wineserver -w
 
-PENTILAY_SCREENSHOTS=$(winepath -w "$shots" 2>/dev/null) \
+PENTILAY_SCREENSHOTS=$(windows_path "$shots") \
   e2e_windows_tests 'WindowHostHighDpi.*:WindowHostTest.InnerSizeAndMinimumFollowTheDpiScale:WidgetGallery.*'
 
 e2e_start pentilay "$PENTILAY_EXE"
