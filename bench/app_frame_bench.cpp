@@ -7,6 +7,9 @@
 //     alone). The clock moves 100 ms per frame, so every 15th frame compares the state;
 //     with changes:1 one action of the list changes before every 15th frame, so that the
 //     undo check and the autosave have a changed list to take.
+//   BM_OpenToFirstFrame: opening a 100,000-action macro file (App::open_file: read,
+//     parse, replace the list, reset the history) and drawing the first frame after it;
+//     reported as open_ms and first_frame_ms, no goal.
 //   BM_IdleFramesAfterInput: after one input, frames come at 1.6 s, 3.2 s and 4.8 s and
 //     then none: frames_after_tail (over 10 s of quiet) must be 0.
 
@@ -14,6 +17,8 @@
 #include "app/repaint_scheduler.h"
 #include "app/tasks/editor_tasks.h"
 #include "bench_model.h"
+#include "model/file_io.h"
+#include "model/macro_file.h"
 #include "platform/native_clock_platform.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +29,7 @@
 #include <chrono>
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -60,6 +66,7 @@ public:
     void toggle_maximized() override {}
     void request_close() override {}
     void begin_system_move() override {}
+    void set_caption_areas(std::span<const ImRect>) override {}
     void begin_resize(ResizeDirection) override {}
     void set_cursor(CursorShape) override {}
     bool message_box(std::string_view, MessageKind) override { return false; }
@@ -183,6 +190,42 @@ void BM_FrameWith100kActions(benchmark::State& state) {
     state.counters["writes"] = window.services.writes.load();
 }
 BENCHMARK(BM_FrameWith100kActions)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+void BM_OpenToFirstFrame(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pentilay-open-bench";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "large.ptl";
+    const ActionList actions = bench::mixed_actions(100'000);
+    if (!replace_file_contents(file, macro_file_text(actions))) {
+        state.SkipWithError("the macro file could not be written");
+        return;
+    }
+    State loaded;
+    loaded.settings.language_asked = true;
+    loaded.settings.terms_accepted = 2;
+    HeadlessWindow window(std::move(loaded));
+    window.frame(100ms);
+
+    std::vector<double> open, first_frame;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        window.app->open_file(file);
+        const auto opened = std::chrono::steady_clock::now();
+        window.frame(100ms);
+        const auto drawn = std::chrono::steady_clock::now();
+        open.push_back(std::chrono::duration<double, std::milli>(opened - begin).count());
+        first_frame.push_back(std::chrono::duration<double, std::milli>(drawn - opened).count());
+        state.PauseTiming();
+        if (window.app->notice || window.engine->actions.get().size() != actions.size())
+            state.SkipWithError("the macro file did not open");
+        state.ResumeTiming();
+    }
+    window.app->autosaver().wait_until_idle();
+    std::filesystem::remove_all(folder);
+    state.counters["open_ms"] = percentile(open, 0.50);
+    state.counters["first_frame_ms"] = percentile(first_frame, 0.50);
+}
+BENCHMARK(BM_OpenToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_IdleFramesAfterInput(benchmark::State& state) {
     State loaded;
