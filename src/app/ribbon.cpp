@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/item_hooks.h"
+#include "app/ribbon_colours.h"
 #include "app/ribbon_groups.h"
 #include "app/widget_support.h"
 #include "app/widgets.h"
@@ -21,18 +22,9 @@
 namespace pentilay {
 
 using namespace widget_support;
+using namespace ribbon_colours;
 
 namespace {
-
-constexpr Color kBlue = Color::hex(0x3462B0);
-constexpr Color kOrange = Color::hex(0xC46A1A);
-constexpr Color kGreen = Color::hex(0x22A046);
-constexpr Color kRed = Color::hex(0xE8343A);
-constexpr Color kStopBlue = Color::hex(0x427CC4);
-constexpr Color kGrey = Color::hex(0x767C86);
-constexpr Color kTeal = Color::hex(0x118080);
-constexpr Color kPurple = Color::hex(0x8E5BC9);
-constexpr Color kLanguageGreen = Color::hex(0x189654);
 
 constexpr TextFont kTabFont{FontFamily::Proportional, 14};
 
@@ -53,19 +45,19 @@ bool matrix_button(RibbonButton button, IconKind icon, Color colour, std::string
 void draw_file_tab(const RibbonInputs& inputs, std::optional<RibbonCommand>& command) {
     using Kind = RibbonCommand::Kind;
     const RibbonState& state = inputs.state;
-    if (matrix_button(RibbonButton::New, IconKind::New, kBlue, tr("New"), state)) command = plain(Kind::New);
+    if (matrix_button(RibbonButton::New, IconKind::New, file_blue, tr("New"), state)) command = plain(Kind::New);
     ImGui::SameLine();
-    if (matrix_button(RibbonButton::Open, IconKind::Open, kOrange, tr("Open"), state)) command = plain(Kind::Open);
+    if (matrix_button(RibbonButton::Open, IconKind::Open, orange, tr("Open"), state)) command = plain(Kind::Open);
     ImGui::SameLine();
-    if (matrix_button(RibbonButton::Save, IconKind::Save, kBlue, tr("Save"), state, tr("Ctrl + S")))
+    if (matrix_button(RibbonButton::Save, IconKind::Save, file_blue, tr("Save"), state, tr("Ctrl + S")))
         command = plain(Kind::Save);
     ImGui::SameLine();
-    if (matrix_button(RibbonButton::SaveAs, IconKind::SaveAs, kBlue, tr("Save as"), state, tr("Ctrl + Shift + S")))
+    if (matrix_button(RibbonButton::SaveAs, IconKind::SaveAs, file_blue, tr("Save as"), state, tr("Ctrl + Shift + S")))
         command = plain(Kind::SaveAs);
     ImGui::SameLine();
     ribbon_separator();
     ImGui::SameLine();
-    if (begin_ribbon_dropdown(IconKind::Open, kOrange, tr("Recent"),
+    if (begin_ribbon_dropdown(IconKind::Open, orange, tr("Recent"),
                               ribbon_button_enabled(RibbonButton::Recent, state))) {
         if (const std::optional<RecentChoice> choice = draw_recent_menu(inputs.recent)) {
             const Kind kind = choice->kind == RecentChoice::Kind::Open ? Kind::OpenRecent : Kind::RemoveRecent;
@@ -77,21 +69,21 @@ void draw_file_tab(const RibbonInputs& inputs, std::optional<RibbonCommand>& com
         ImGui::SameLine();
         ribbon_separator();
         ImGui::SameLine();
-        if (matrix_button(RibbonButton::Install, IconKind::Install, kGreen, tr("Install on this PC"), state))
+        if (matrix_button(RibbonButton::Install, IconKind::Install, success_green, tr("Install on this PC"), state))
             command = plain(Kind::Install);
     }
 }
 
 void draw_play_and_stop(const RibbonState& state, bool with_record, std::optional<RibbonCommand>& command) {
     using Kind = RibbonCommand::Kind;
-    if (matrix_button(RibbonButton::Play, IconKind::Play, kGreen, tr("Play"), state)) command = plain(Kind::Play);
+    if (matrix_button(RibbonButton::Play, IconKind::Play, success_green, tr("Play"), state)) command = plain(Kind::Play);
     ImGui::SameLine();
     if (with_record) {
-        if (matrix_button(RibbonButton::Record, IconKind::Record, kRed, record_button_label(state.recording), state))
+        if (matrix_button(RibbonButton::Record, IconKind::Record, danger_red, record_button_label(state.recording), state))
             command = plain(Kind::RecordToggle);
         ImGui::SameLine();
     }
-    if (matrix_button(RibbonButton::Stop, IconKind::Stop, kStopBlue, tr("Stop"), state)) command = plain(Kind::Stop);
+    if (matrix_button(RibbonButton::Stop, IconKind::Stop, stop_blue, tr("Stop"), state)) command = plain(Kind::Stop);
 }
 
 void draw_record_tab(const RibbonState& state, std::optional<RibbonCommand>& command) {
@@ -105,13 +97,13 @@ void draw_record_tab(const RibbonState& state, std::optional<RibbonCommand>& com
     ImGui::SameLine();
     ribbon_separator();
     ImGui::SameLine();
-    if (matrix_button(RibbonButton::Undo, IconKind::Undo, kGrey, tr("Undo"), state, tr("Ctrl + Z")))
+    if (matrix_button(RibbonButton::Undo, IconKind::Undo, grey, tr("Undo"), state, tr("Ctrl + Z")))
         command = plain(Kind::Undo);
     ImGui::SameLine();
-    if (matrix_button(RibbonButton::Redo, IconKind::Redo, kGrey, tr("Redo"), state, tr("Ctrl + Y")))
+    if (matrix_button(RibbonButton::Redo, IconKind::Redo, grey, tr("Redo"), state, tr("Ctrl + Y")))
         command = plain(Kind::Redo);
     ImGui::SameLine();
-    if (matrix_button(RibbonButton::DeleteAll, IconKind::Trash, kGrey, tr("Delete all"), state))
+    if (matrix_button(RibbonButton::DeleteAll, IconKind::Trash, grey, tr("Delete all"), state))
         command = plain(Kind::DeleteAll);
 }
 
@@ -133,16 +125,16 @@ void draw_playback_tab(Engine& engine, const RibbonState& state, std::optional<R
 
 void draw_other_tab(const RibbonState& state, std::optional<RibbonCommand>& command) {
     using Kind = RibbonCommand::Kind;
-    if (matrix_button(RibbonButton::Shortcuts, IconKind::Keyboard, kTeal, tr("Shortcuts"), state))
+    if (matrix_button(RibbonButton::Shortcuts, IconKind::Keyboard, teal, tr("Shortcuts"), state))
         command = plain(Kind::Shortcuts);
     ImGui::SameLine();
-    if (matrix_button(RibbonButton::KeyMacros, IconKind::Keyboard, kPurple, tr("Key macros"), state))
+    if (matrix_button(RibbonButton::KeyMacros, IconKind::Keyboard, purple, tr("Key macros"), state))
         command = plain(Kind::KeyMacros);
     ImGui::SameLine();
-    if (matrix_button(RibbonButton::Language, IconKind::Language, kLanguageGreen, tr("Language"), state))
+    if (matrix_button(RibbonButton::Language, IconKind::Language, green, tr("Language"), state))
         command = plain(Kind::Language);
     ImGui::SameLine();
-    if (matrix_button(RibbonButton::Settings, IconKind::Settings, kGrey, tr("Settings"), state))
+    if (matrix_button(RibbonButton::Settings, IconKind::Settings, grey, tr("Settings"), state))
         command = plain(Kind::Settings);
     ImGui::SameLine();
     if (matrix_button(RibbonButton::About, IconKind::About, current_palette().accent, tr("About"), state))

@@ -3,6 +3,7 @@
 #include "app/ribbon_groups.h"
 
 #include "app/editor_state.h"
+#include "app/ribbon_colours.h"
 #include "app/ribbon_rules.h"
 #include "app/value_format.h"
 #include "app/widget_support.h"
@@ -15,15 +16,9 @@
 namespace pentilay {
 
 using namespace widget_support;
+using namespace ribbon_colours;
 
 namespace {
-
-constexpr Color kMouseBlue = Color::hex(0x3B6FD4);
-constexpr Color kTeal = Color::hex(0x118080);
-constexpr Color kOrange = Color::hex(0xC46A1A);
-constexpr Color kDetectGreen = Color::hex(0x189654);
-constexpr Color kPurple = Color::hex(0x8E5BC9);
-constexpr Color kGrey = Color::hex(0x767C86);
 
 constexpr float kFieldHeight = 28;
 
@@ -116,33 +111,33 @@ std::optional<RibbonCommand> draw_add_action_group(bool enabled) {
     const float left = ImGui::GetCursorScreenPos().x;
 
     const std::array<MenuRow, 3> mouse{{{tr("Click"), {}, {}}, {tr("Move"), {}, {}}, {tr("Wheel"), {}, {}}}};
-    if (const auto row = dropdown_row(IconKind::Mouse, kMouseBlue, tr("Mouse"), enabled, mouse,
+    if (const auto row = dropdown_row(IconKind::Mouse, mouse_blue, tr("Mouse"), enabled, mouse,
                                       std::array{Row::Click, Row::Move, Row::Wheel}))
         command = add_action(*row);
     ImGui::SameLine();
 
     const std::array<MenuRow, 2> keys{{{tr("Type text"), {}, {}}, {tr("Key press"), {}, {}}}};
-    if (const auto row = dropdown_row(IconKind::Keyboard, kTeal, tr("Text/key"), enabled, keys,
+    if (const auto row = dropdown_row(IconKind::Keyboard, teal, tr("Text/key"), enabled, keys,
                                       std::array{Row::TypeText, Row::KeyPress}))
         command = add_action(*row);
     ImGui::SameLine();
 
-    if (ribbon_button(IconKind::Wait, kOrange, tr("Wait"), enabled).clicked) command = add_action(Row::Wait);
+    if (ribbon_button(IconKind::Wait, orange, tr("Wait"), enabled).clicked) command = add_action(Row::Wait);
     ImGui::SameLine();
 
     const std::array<MenuRow, 3> detect{
         {{tr("Detect image"), {}, {}}, {tr("Detect text"), {}, {}}, {tr("Detect sound"), {}, {}}}};
-    if (const auto row = dropdown_row(IconKind::Image, kDetectGreen, tr("Detect"), enabled, detect,
+    if (const auto row = dropdown_row(IconKind::Image, green, tr("Detect"), enabled, detect,
                                       std::array{Row::DetectImage, Row::DetectText, Row::DetectSound}))
         command = add_action(*row);
     ImGui::SameLine();
 
     // "Loop" inserts its block at once; the other rows open the editor.
-    const std::array<MenuRow, 4> misc{{{tr("Repeat"), IconKind::Loop, kPurple},
-                                       {tr("Loop"), IconKind::LoopForever, kPurple},
-                                       {tr("Run a program"), IconKind::Run, kPurple},
-                                       {tr("Note"), IconKind::Note, kGrey}}};
-    if (const std::optional<std::size_t> row = ribbon_dropdown(IconKind::Misc, kPurple, tr("Misc"), enabled, misc)) {
+    const std::array<MenuRow, 4> misc{{{tr("Repeat"), IconKind::Loop, purple},
+                                       {tr("Loop"), IconKind::LoopForever, purple},
+                                       {tr("Run a program"), IconKind::Run, purple},
+                                       {tr("Note"), IconKind::Note, grey}}};
+    if (const std::optional<std::size_t> row = ribbon_dropdown(IconKind::Misc, purple, tr("Misc"), enabled, misc)) {
         switch (*row) {
         case 0: command = add_action(Row::Repeat); break;
         case 1: command = RibbonCommand{RibbonCommand::Kind::AddLoop, std::nullopt, 0}; break;

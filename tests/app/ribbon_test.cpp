@@ -178,35 +178,27 @@ TEST_F(RibbonTest, PlayFromThePlaybackTabRunsTheMacroAfterTheSettingsLock) {
 // ADD ACTION
 
 TEST_F(RibbonTest, AddActionRowsOpenTheEditorWithANewActionOfTheirKind) {
-    ClickEditor left_click;
-    left_click.pressed[0] = left_click.released[0] = true;
-    Action::Image image;
-    image.threshold = 1.0f;
-    image.on_found = OnFound::Click;
-    Action::FindText find;
-    find.on_found = OnFound::Click;
-    Action::Sound sound;
-    sound.specific = true;
-    sound.level = 0.1f;
-    sound.match_level = 0.6f;
+    // Each row's own defaults are new_action_state's (editor_state_test.cpp); here each
+    // row must reach the editor with its own.
+    using Kind = NewActionRow;
     struct Row {
         const char* button;
         const char* row; // nullptr: the button itself
-        EditorState state;
+        Kind kind;
     };
     const Row rows[] = {
-        {"Mouse", "Click", left_click},
-        {"Mouse", "Move", MoveEditor{"", "", true, 500}},
-        {"Mouse", "Wheel", Action{Action::Scroll{0}}},
-        {"Text/key", "Type text", Action{Action::Text{"", 10}}},
-        {"Text/key", "Key press", Action{Action::Key{{}, KeyMode::Tap, 0}}},
-        {"Wait", nullptr, WaitEditor{"0", "0", "1", "0", 0}},
-        {"Detect", "Detect image", Action{image}},
-        {"Detect", "Detect text", Action{find}},
-        {"Detect", "Detect sound", Action{sound}},
-        {"Misc", "Repeat", Action{Action::LoopStart{2}}},
-        {"Misc", "Run a program", Action{Action::Run{"", ""}}},
-        {"Misc", "Note", Action{Action::Comment{""}}},
+        {"Mouse", "Click", Kind::Click},
+        {"Mouse", "Move", Kind::Move},
+        {"Mouse", "Wheel", Kind::Wheel},
+        {"Text/key", "Type text", Kind::TypeText},
+        {"Text/key", "Key press", Kind::KeyPress},
+        {"Wait", nullptr, Kind::Wait},
+        {"Detect", "Detect image", Kind::DetectImage},
+        {"Detect", "Detect text", Kind::DetectText},
+        {"Detect", "Detect sound", Kind::DetectSound},
+        {"Misc", "Repeat", Kind::Repeat},
+        {"Misc", "Run a program", Kind::RunProgram},
+        {"Misc", "Note", Kind::Note},
     };
     start(state_with_waits(5));
     app->selected = 1;
@@ -222,7 +214,7 @@ TEST_F(RibbonTest, AddActionRowsOpenTheEditorWithANewActionOfTheirKind) {
         ASSERT_TRUE(app->editor.has_value());
         EXPECT_FALSE(app->editor->is_edit);
         EXPECT_EQ(app->editor->index, 2u) << "after the selected row";
-        EXPECT_TRUE(app->editor->state == row.state);
+        EXPECT_TRUE(app->editor->state == new_action_state(row.kind));
         EXPECT_EQ(actions().size(), 5u) << "nothing is inserted before the editor applies";
         app->close_editor(false);
         app->editor.reset();
