@@ -40,6 +40,12 @@ protected:
         state.settings.terms_accepted = 2;
         return state;
     }
+    // ready_state() with `count` waits of 10, 20, 30... ms.
+    static State state_with_waits(std::size_t count) {
+        State state = ready_state();
+        for (std::size_t i = 0; i < count; ++i) state.actions.push_back(Action{Action::Wait{10 * (i + 1), 0}});
+        return state;
+    }
 
     void SetUp() override {
         platform.reset();

@@ -19,12 +19,6 @@ using namespace std::chrono_literals;
 
 class AppTest : public AppFixture {
 protected:
-    static State state_with_waits(std::size_t count) {
-        State state = ready_state();
-        for (std::size_t i = 0; i < count; ++i) state.actions.push_back(wait(10 * (i + 1)));
-        return state;
-    }
-
     // Draws the frames the App asks for (and nothing else) for `span` of virtual time;
     // the time of each since the call.
     std::vector<Duration> requested_frames(Duration span) {

@@ -24,12 +24,6 @@ using namespace std::chrono_literals;
 
 class RibbonTest : public AppFixture {
 protected:
-    static State state_with_waits(std::size_t count) {
-        State state = ready_state();
-        for (std::size_t i = 0; i < count; ++i) state.actions.push_back(wait(10 * (i + 1)));
-        return state;
-    }
-
     void show_tab(std::uint8_t tab) {
         app->ribbon_tab = tab;
         ui->frame();
