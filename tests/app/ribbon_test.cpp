@@ -13,8 +13,10 @@
 #include "model/temp_folder.h"
 #include "support/action_builders.h"
 
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <thread>
 
 namespace pentilay::testing {
@@ -236,6 +238,47 @@ TEST_F(RibbonTest, MiscLoopInsertsAnEndlessBlockAtTheInsertionPoint) {
         EXPECT_TRUE(app->scroll_to_selected);
         EXPECT_EQ(engine->status.get(), "Loop added: the actions placed between Loop and End repeat forever.");
         EXPECT_FALSE(app->editor.has_value());
+        reset();
+    }
+}
+
+// Every Engine lock, taken from another thread while the UI thread waits in a question
+// or a file dialog: none may be held there (the hook thread, the controller and a run
+// need them meanwhile). The taker is left to finish on its own when it is stuck, so a
+// held lock fails the test instead of hanging it.
+bool engine_locks_free(const std::shared_ptr<Engine>& engine) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread([engine, done] {
+        (void)engine->settings.get();
+        (void)engine->actions.get();
+        (void)engine->current_file.get();
+        (void)engine->key_macros.get();
+        (void)engine->key_edit.get();
+        (void)engine->status.get();
+        done->store(true);
+    }).detach();
+    for (int i = 0; i < 200 && !done->load(); ++i) std::this_thread::sleep_for(10ms);
+    return done->load();
+}
+
+TEST_F(RibbonTest, NoEngineLockIsHeldWhileAQuestionOrAFileDialogIsOpen) {
+    struct Row {
+        std::uint8_t tab;
+        const char* button;
+    };
+    for (const Row row : {Row{0, "New"}, Row{0, "Open"}, Row{0, "Save as"}, Row{1, "Delete all"}}) {
+        SCOPED_TRACE(row.button);
+        start(state_with_waits(3)); // unsaved: New asks
+        int opened = 0;
+        bool free = true;
+        services().while_open = [&] {
+            ++opened;
+            free = free && engine_locks_free(engine);
+        };
+        show_tab(row.tab);
+        click(row.button);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(free);
         reset();
     }
 }

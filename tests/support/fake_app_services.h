@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,9 @@ public:
     Result<std::filesystem::path> install_result = std::filesystem::path("C:/Users/someone/Programs/Pentilay.exe");
     bool run_value = false;
     std::shared_ptr<HttpsClient> https;
+    // Runs while a message box or a file dialog is open, as the real ones pump messages
+    // there (a test checks what may happen meanwhile).
+    std::function<void()> while_open;
 
     // --- AppServices ----------------------------------------------------------------------
     void hide_window() override { calls.emplace_back("hide_window"); }
