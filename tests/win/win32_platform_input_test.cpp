@@ -114,14 +114,18 @@ std::vector<SeenEvent> wait_for_events(std::size_t count) {
 
 // Whether the system's key state shows `down` for the key within two seconds: with a
 // low-level hook installed, the state changes only once the hook thread has seen the
-// event, which on a loaded machine is after SendInput has returned.
+// event, which on a loaded machine can be after SendInput has returned. Asked from a
+// thread of its own: under Wine, a thread that has shown a file dialog (earlier tests
+// do, on this thread) keeps reading the key state it had then.
 bool key_state_becomes(const Win32Platform& platform, std::uint16_t key, bool down) {
-    const auto give_up = std::chrono::steady_clock::now() + 2s;
-    while (platform.is_key_down(key) != down) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
+    bool became = false;
+    std::thread asker([&] {
+        const auto give_up = std::chrono::steady_clock::now() + 2s;
+        while (!(became = platform.is_key_down(key) == down) && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(5ms);
+    });
+    asker.join();
+    return became;
 }
 
 class Win32Injection : public ::testing::Test {
