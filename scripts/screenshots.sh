@@ -14,13 +14,16 @@
 # seed_<name>, when there is one, writes the program's data folder before the start
 # (pentilay_data_seed STATE-JSON), and the folder is removed after the picture.
 #
-# The screen "widgets" is the gallery of the own widgets in both themes
-# (widgets-light.png, widgets-dark.png), drawn on the real window host by the Windows
-# test binary (tests/win/widget_gallery_test.cpp), which writes the pictures itself.
+# Two screens are drawn on the real window host by the Windows test binary, which writes
+# the pictures itself: "widgets", the gallery of the own widgets in both themes
+# (widgets-light.png, widgets-dark.png; tests/win/widget_gallery_test.cpp), and
+# "windows", the modal windows in both themes (settings-light.png, shortcuts-dark.png,
+# language-, about-, terms-...) and the two first-start screens (language-gate.png with
+# its list open, terms-gate.png; tests/win/app_windows_test.cpp).
 set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-screens=(main-window widgets)
+screens=(main-window widgets windows)
 
 show_main_window() { :; } # the window as it opens
 
@@ -84,10 +87,15 @@ wanted=("$@")
 [ ${#wanted[@]} -eq 0 ] && wanted=("${screens[@]}")
 
 for name in "${wanted[@]}"; do
-  if [ "$name" = widgets ]; then
+  case $name in
+    widgets) tests='WidgetGallery.*' ;;
+    windows) tests='AppWindowsTest.EveryWindow*:AppWindowsTest.TheFirstStartScreens*' ;;
+    *) tests= ;;
+  esac
+  if [ -n "$tests" ]; then
     PENTILAY_SCREENSHOTS=$(windows_path "$out") wine "$build/windows/tests/pentilay_tests.exe" \
-      --gtest_filter='WidgetGallery.*' >"$E2E_OUT/widgets.log" 2>&1 || { tail -n 20 "$E2E_OUT/widgets.log"; exit 1; }
-    echo "screenshots: $out/widgets-light.png $out/widgets-dark.png"
+      --gtest_filter="$tests" >"$E2E_OUT/$name.log" 2>&1 || { tail -n 20 "$E2E_OUT/$name.log"; exit 1; }
+    echo "screenshots: the pictures of \"$name\" in $out"
     continue
   fi
   seed=seed_${name//-/_}

@@ -79,13 +79,13 @@ Response list_button(std::string_view label, bool selected, float width) {
     return response;
 }
 
-Response dialog_button(std::string_view label, DialogButtonKind kind) {
+Response dialog_button(std::string_view label, DialogButtonKind kind, ImVec2 minimum) {
     const ThemePalette p = current_palette();
     const ThemeVisuals& v = current_visuals();
     const bool enabled = area_enabled();
     const ImGuiID id = next_auto_id("dialog-button");
     const ImVec2 text = measure_text(button_font, label);
-    const Response response = sense_item(id, dialog_button_size(label), enabled);
+    const Response response = sense_item(id, dialog_button_size(label, minimum), enabled);
     if (ImGui::IsItemVisible()) {
         ImDrawList& painter = *ImGui::GetWindowDrawList();
         const WidgetVisuals& state = v.widget(widget_state(enabled, response.hovered, response.held));
@@ -116,7 +116,7 @@ void hint_label(std::string_view text) {
     const ThemePalette p = current_palette();
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4);
     const TextFont font{FontFamily::Proportional, 13};
-    const float wrap = std::max(1.0f, ImGui::GetContentRegionAvail().x);
+    const float wrap = width_here();
     const ImVec2 size = measure_text(font, text, wrap);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::ItemSize(size);

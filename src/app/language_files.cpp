@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace pentilay {
 namespace {
@@ -55,9 +56,21 @@ std::string import_language_files(std::span<const std::filesystem::path> files) 
 
 bool remove_language_file(std::string_view code, std::string_view current_code) {
     // pack_file_path refuses "en" and every code that could not name a pack file.
-    if (const std::optional<std::filesystem::path> path = pack_file_path(code)) {
+    const std::optional<std::filesystem::path> own_file = pack_file_path(code);
+    if (!own_file) return code == current_code;
+    // The list shows every pack of the folder by the code inside it, whatever the file
+    // is called: each of them goes, so the language is gone from the list.
+    std::vector<std::filesystem::path> doomed{*own_file};
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(languages_dir(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path() == *own_file) continue;
+        const std::optional<Pack> pack = read_pack_file(entry->path());
+        if (pack && pack->code == code) doomed.push_back(entry->path());
+    }
+    for (const std::filesystem::path& file : doomed) {
         std::error_code ignored;
-        std::filesystem::remove(*path, ignored);
+        std::filesystem::remove(file, ignored);
     }
     return code == current_code;
 }

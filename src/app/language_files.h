@@ -20,8 +20,10 @@ namespace pentilay {
 // not be stored. The languages folder is created when missing.
 std::string import_language_files(std::span<const std::filesystem::path> files);
 
-// Deletes the pack file of `code` (never English; a failure is ignored). True when the
-// code is the current language, which the caller then sets (back) to English.
+// Deletes the pack file of `code` and every other file of the languages folder that
+// holds a pack of that code, so that the language leaves the installed list (never
+// English; failures are ignored). True when the code is the current language, which
+// the caller then sets (back) to English.
 bool remove_language_file(std::string_view code, std::string_view current_code);
 
 } // namespace pentilay

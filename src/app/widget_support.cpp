@@ -52,10 +52,18 @@ Response sense_item(ImGuiID id, ImVec2 size, bool enabled, ImGuiButtonFlags flag
     return sense_rect(id, ImRect(at, at + size), enabled, flags);
 }
 
-ImVec2 dialog_button_size(std::string_view label) {
+float width_here() {
+    const ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    const float width = window.DC.TextWrapPos > 0
+                            ? ImGui::CalcWrapWidthForPos(ImGui::GetCursorScreenPos(), window.DC.TextWrapPos)
+                            : ImGui::GetContentRegionAvail().x;
+    return std::max(1.0f, width);
+}
+
+ImVec2 dialog_button_size(std::string_view label, ImVec2 minimum) {
     const ImVec2 text = measure_text(button_font, label);
     const ImVec2 padding = ImGui::GetStyle().FramePadding;
-    return ImVec2(std::max(88.0f, text.x + 2 * padding.x), std::max(30.0f, text.y + 2 * padding.y));
+    return ImVec2(std::max(minimum.x, text.x + 2 * padding.x), std::max(minimum.y, text.y + 2 * padding.y));
 }
 
 void paint_label(ImDrawList& painter, float x, float centre_y, TextFont font, Color colour, std::string_view text) {

@@ -29,9 +29,13 @@ Response sense_rect(ImGuiID id, const ImRect& rect, bool enabled, ImGuiButtonFla
 // The 14-point body label font, and the like.
 inline constexpr TextFont body_font{FontFamily::Proportional, 14};
 
-// At least 88 x 30, else the label and the style's frame padding.
-ImVec2 dialog_button_size(std::string_view label);
+// At least `minimum`, else the label and the style's frame padding.
+ImVec2 dialog_button_size(std::string_view label, ImVec2 minimum = dialog_button_minimum);
 inline constexpr TextFont button_font{FontFamily::Proportional, 14};
+
+// How wide a wrapping text or a full-width row may be at the cursor: up to the enclosing
+// text wrap position (content_frame sets one), else the available width; at least 1.
+float width_here();
 
 // Paints `text` with its box's left edge at `x`, centred vertically on `centre_y`.
 void paint_label(ImDrawList& painter, float x, float centre_y, TextFont font, Color colour, std::string_view text);

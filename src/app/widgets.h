@@ -95,8 +95,10 @@ enum class DialogButtonKind : std::uint8_t {
     Success, // white text on the green: a banner's Apply
     Accent,  // the label in the accent colour, made readable on the button's fill
 };
-// At least 88 x 30.
-Response dialog_button(std::string_view label, DialogButtonKind kind = DialogButtonKind::Standard);
+// At least `minimum` (88 x 30 unless a window asks for more).
+inline const ImVec2 dialog_button_minimum{88, 30};
+Response dialog_button(std::string_view label, DialogButtonKind kind = DialogButtonKind::Standard,
+                       ImVec2 minimum = dialog_button_minimum);
 // "Close": sets `close` when clicked.
 void modal_close_button(bool& close);
 // A help line in the secondary text colour; nothing at all (not even space) while help

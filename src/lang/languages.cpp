@@ -30,6 +30,20 @@ void sort_by_name(std::vector<LanguageEntry>& entries) {
     });
 }
 
+// Every valid built-in pack's code and name, sorted by name; parsed once, since the
+// language window asks for the available languages in every frame it draws.
+const std::vector<LanguageEntry>& builtin_languages_by_name() {
+    static const std::vector<LanguageEntry> entries = [] {
+        std::vector<LanguageEntry> found;
+        for (const std::string& text : builtin_packs()) {
+            if (std::optional<Pack> pack = parse_pack(text)) found.push_back({std::move(pack->code), std::move(pack->name)});
+        }
+        sort_by_name(found);
+        return found;
+    }();
+    return entries;
+}
+
 std::string system_error_text(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 } // namespace
@@ -92,11 +106,9 @@ std::vector<LanguageEntry> installed_languages() {
 
 std::vector<LanguageEntry> available_languages() {
     std::vector<LanguageEntry> entries;
-    for (const std::string& text : builtin_packs()) {
-        std::optional<Pack> pack = parse_pack(text);
-        if (pack && !pack_file_exists(pack->code)) entries.push_back({std::move(pack->code), std::move(pack->name)});
+    for (const LanguageEntry& entry : builtin_languages_by_name()) {
+        if (!pack_file_exists(entry.code)) entries.push_back(entry);
     }
-    sort_by_name(entries);
     return entries;
 }
 

@@ -56,6 +56,7 @@ Result<void> install_builtin_language(std::string_view code);
 std::vector<LanguageEntry> installed_languages();
 
 // The built-in packs whose pack file does not exist, sorted by `compare_language_names`.
+// The packs are parsed once; each call looks only at which files exist.
 std::vector<LanguageEntry> available_languages();
 
 // Makes `code` the current language: English for "en", an invalid code, a missing pack

@@ -94,5 +94,26 @@ TEST_F(LanguageFilesTest, RemovingTheCurrentLanguageAsksForEnglish) {
     EXPECT_FALSE(remove_language_file("xx", "fy")) << "a missing file is no error";
 }
 
+// A pack the user copied in by hand under another name is listed by its code; removing
+// that code removes every file that makes it listed, and nothing of another code.
+TEST_F(LanguageFilesTest, RemovingALanguageRemovesEveryFileListedUnderItsCode) {
+    fs::create_directories(languages_dir());
+    const auto put = [](std::string_view file_name, const std::string& text) {
+        std::ofstream(languages_dir() / file_name, std::ios::binary) << text;
+    };
+    put("frisian.json", pack("fy", "Frysk"));
+    put("fy.json", pack("fy", "Frysk"));
+    put("nl-copy.json", pack("nl", "Nederlands"));
+    put("notes.txt", "not a pack");
+    ASSERT_EQ(installed_languages().size(), 4u);
+
+    remove_language_file("fy", "en");
+    EXPECT_EQ(installed_languages(), (std::vector<LanguageEntry>{{"en", "English"}, {"nl", "Nederlands"}}));
+    EXPECT_TRUE(fs::exists(languages_dir() / "notes.txt"));
+
+    remove_language_file("nl", "en");
+    EXPECT_EQ(installed_languages(), (std::vector<LanguageEntry>{{"en", "English"}}));
+}
+
 } // namespace
 } // namespace pentilay

@@ -56,6 +56,7 @@ public:
     bool installed_copy = false;
     Result<std::filesystem::path> install_result = std::filesystem::path("C:/Users/someone/Programs/Pentilay.exe");
     bool run_value = false;
+    bool run_value_writable = true; // false: writing and deleting the Run value fail
     std::shared_ptr<HttpsClient> https;
     // Runs while a message box or a file dialog is open, as the real ones pump messages
     // there (a test checks what may happen meanwhile).
@@ -96,7 +97,7 @@ public:
     bool run_value_present() override { return run_value; }
     void apply_run_at_startup(bool enable) override {
         calls.emplace_back(enable ? "apply_run_at_startup on" : "apply_run_at_startup off");
-        run_value = enable;
+        if (run_value_writable) run_value = enable;
     }
 
     std::shared_ptr<HttpsClient> https_client() override { return https; }

@@ -1,6 +1,7 @@
 #pragma once
 // The window's client area as it is on the screen, for tests that check what the
-// window host really rendered, and reading it at a place given in points.
+// window host really rendered, reading it at a place given in points, and writing it
+// out for people to look at.
 
 #include "app/color.h"
 #include "app/display_scale.h"
@@ -10,9 +11,14 @@
 #include <imgui.h>
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <string>
 
 namespace pentilay::testing {
 
@@ -50,6 +56,18 @@ inline Color pixel(const PixelImage& image, int x, int y) {
 // The pixel under a point of the frame (points x the DPI scale).
 inline Color pixel_at(const PixelImage& image, ImVec2 point, float dpi_scale) {
     return pixel(image, static_cast<int>(std::floor(point.x * dpi_scale)), static_cast<int>(std::floor(point.y * dpi_scale)));
+}
+
+// When PENTILAY_SCREENSHOTS names a folder, `image` as the PNG `name` there
+// (scripts/screenshots.sh); otherwise nothing.
+inline void write_screenshot(const PixelImage& image, const std::string& name) {
+    const char* folder = std::getenv("PENTILAY_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    const auto png = picture_codec::encode_png_rgba(image.width, image.height, image.pixels.data());
+    ASSERT_TRUE(png);
+    std::ofstream file(std::string(folder) + "\\" + name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    EXPECT_TRUE(file.good()) << "could not write " << name << " into " << folder;
 }
 
 } // namespace pentilay::testing

@@ -7,7 +7,6 @@
 #include "app/widgets.h"
 #include "support/ui_driver.h"
 #include "support/window_host_surface.h"
-#include "vision/picture_codec.h"
 #include "win/client_capture.h"
 #include "win/win32_platform.h"
 #include "win/window_host.h"
@@ -15,9 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <fstream>
-#include <string>
 
 namespace pentilay {
 namespace {
@@ -169,16 +165,6 @@ private:
     float speed_low = 1.0f, speed_high = 2.0f;
 };
 
-void write_screenshot(const PixelImage& image, const char* name) {
-    const char* folder = std::getenv("PENTILAY_SCREENSHOTS");
-    if (!folder || !*folder) return;
-    const auto png = picture_codec::encode_png_rgba(image.width, image.height, image.pixels.data());
-    ASSERT_TRUE(png);
-    std::ofstream file(std::string(folder) + "\\" + name, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    EXPECT_TRUE(file.good()) << "could not write " << name << " into " << folder;
-}
-
 TEST(WidgetGallery, RendersEveryWidgetInBothThemes) {
     Win32Platform platform;
     WindowHost host(platform, WindowOptions{});
@@ -211,7 +197,7 @@ TEST(WidgetGallery, RendersEveryWidgetInBothThemes) {
         EXPECT_EQ(testing::pixel_at(image, ImVec2(box.Min.x + 12, box.GetCenter().y + 5), scale), p.accent);
         const ImRect primary = ui.item("Apply").rect;
         EXPECT_EQ(testing::pixel_at(image, ImVec2(primary.Min.x + 4, primary.GetCenter().y), scale), p.accent);
-        write_screenshot(image, theme.file);
+        testing::write_screenshot(image, theme.file);
         ui.click_at(ImVec2(1000, 650)); // closes the menu
     }
     host.close();

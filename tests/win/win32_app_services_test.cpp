@@ -2,18 +2,11 @@
 
 #include "win/win32_app_services.h"
 
-#include "app/app.h"
-#include "engine/engine.h"
+#include "app_window_fixture.h"
 #include "hook/run_control.h"
 #include "model/macro_file.h"
-#include "lang/languages.h"
-#include "model/temp_folder.h"
 #include "native_dialog.h"
-#include "support/environment.h"
-#include "support/ui_driver.h"
-#include "support/window_host_surface.h"
 #include "win/shell.h"
-#include "win/win32_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -29,64 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class AppWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        environment_.emplace("APPDATA", data_.path().string());
-        std::wstring error;
-        ASSERT_TRUE(host_.create(error));
-    }
-    void TearDown() override {
-        ui_.reset();
-        app_.reset();
-        set_language("en");
-    }
-
-    // What start-up does, then the App.
-    void start(State state) {
-        engine_ = Engine::create(platform_, std::move(state)).engine;
-        engine_->main_window.store(reinterpret_cast<std::uintptr_t>(host_.window()));
-        const std::shared_ptr<RepaintScheduler> scheduler = host_.scheduler();
-        const GuiContext gui{[scheduler] { scheduler->request_repaint(); }, host_.gui_context()};
-        engine_->store_gui_context(gui);
-        services_.emplace(host_, engine_);
-        AppContext context;
-        context.engine = engine_;
-        context.services = &*services_;
-        context.gui = host_.gui_context();
-        context.repaint = gui;
-        app_ = App::create(std::move(context));
-        frame_ = app_frame(app_);
-    }
-    // The UI driver on the real window, drawing the App's frames.
-    testing::UiDriver& ui() {
-        if (!ui_) {
-            ui_ = std::make_unique<testing::UiDriver>(std::make_unique<testing::WindowHostSurface>(host_),
-                                                      [this] { app_->update({frame_number_++, false}); });
-        }
-        return *ui_;
-    }
-    // Turns of the host's loop until one draws a frame (at most about a second).
-    bool draw() {
-        host_.scheduler()->request_repaint();
-        for (int attempt = 0; attempt < 500; ++attempt) {
-            if (host_.run_once(frame_)) return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    }
-
-    testing::TempFolder data_;
-    std::optional<testing::ScopedEnvironment> environment_;
-    Win32Platform platform_;
-    WindowHost host_{platform_, WindowOptions{}};
-    std::shared_ptr<Engine> engine_;
-    std::optional<Win32AppServices> services_;
-    std::shared_ptr<App> app_;
-    WindowHost::FrameFunction frame_;
-    std::uint64_t frame_number_ = 0;
-    std::unique_ptr<testing::UiDriver> ui_;
-};
+using testing::AppWindowTest;
 
 TEST_F(AppWindowTest, ClosingWithGermanCurrentHidesTheWindowAndSaysSoInGerman) {
     ASSERT_TRUE(install_builtin_language("de"));
@@ -199,12 +135,12 @@ TEST_F(AppWindowTest, SaveAsThenOpenBringsARecordedMacroBack) {
     const ActionList recorded = record_click_and_key(*engine_);
     ASSERT_GE(recorded.size(), 2u);
     app_->ribbon_tab = 0;
-    ui().frames(2);
+    driver().frames(2);
 
     const fs::path file = data_.path() / "recorded.ptl";
     {
         DialogAnswer user(GetCurrentThreadId(), (data_.path() / "recorded").wstring(), IDOK);
-        ui().click(ui().item("Save as"));
+        driver().click(driver().item("Save as"));
         EXPECT_EQ(user.title(), L"Save the macro");
     }
     EXPECT_EQ(engine_->status.get(), "Saved: recorded.ptl") << "the extension is added";
@@ -212,12 +148,12 @@ TEST_F(AppWindowTest, SaveAsThenOpenBringsARecordedMacroBack) {
     ASSERT_TRUE(on_disk) << on_disk.error();
     EXPECT_EQ(on_disk.value(), recorded);
 
-    ui().click(ui().item("New"));
+    driver().click(driver().item("New"));
     EXPECT_TRUE(engine_->actions.get().empty()) << "a saved macro is cleared without a question";
     EXPECT_FALSE(engine_->current_file.get().has_value());
     {
         DialogAnswer user(GetCurrentThreadId(), file.wstring(), IDOK);
-        ui().click(ui().item("Open"));
+        driver().click(driver().item("Open"));
         EXPECT_EQ(user.title(), L"Open a macro");
     }
     EXPECT_EQ(engine_->actions.get(), recorded);
@@ -237,12 +173,12 @@ TEST_F(AppWindowTest, AFailedOpenShowsTheNoticeAndKeepsTheMacro) {
     start(std::move(state));
     app_->installed = true;
     app_->ribbon_tab = 0;
-    ui().frames(2);
+    driver().frames(2);
     const fs::path file = data_.path() / "broken.ptl";
     testing::write_bytes(file, "not a macro");
     {
         DialogAnswer user(GetCurrentThreadId(), file.wstring(), IDOK);
-        ui().click(ui().item("Open"));
+        driver().click(driver().item("Open"));
         EXPECT_EQ(user.title(), L"Open a macro");
     }
     EXPECT_EQ(app_->notice, std::optional<std::string>("Could not open this file:\nthis file is not a Pentilay macro"));
