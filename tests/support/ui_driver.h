@@ -166,8 +166,9 @@ public:
     // lie inside `rect` (their centres), in painting order.
     std::vector<Color> shape_colours(const ImRect& rect) const;
     std::vector<Color> text_colours(const ImRect& rect) const;
-    // The text painted inside `rect`, rebuilt from the glyphs: spaces from the gaps
-    // between glyphs, a line break where the baseline changes.
+    // The text painted inside `rect` and left in sight (no opaque fill painted over it
+    // later), rebuilt from the glyphs: spaces from the gaps between glyphs, a line break
+    // where the baseline changes.
     std::string text_in(const ImRect& rect) const;
     // How many triangles were painted inside `rect`.
     int triangles_in(const ImRect& rect) const;
