@@ -7,163 +7,37 @@
 //     alone). The clock moves 100 ms per frame, so every 15th frame compares the state;
 //     with changes:1 one action of the list changes before every 15th frame, so that the
 //     undo check and the autosave have a changed list to take.
+//   BM_TableWith100kActions: with the same macro, the UI thread's frame time under 2 ms
+//     at p99 (p50_ms, p99_ms, max_ms) while the table jumps to another place of the list
+//     every frame (follow:0, the selected row scrolled into view) or follows the row a run
+//     plays, a few rows further on each frame (follow:1). A new selection makes the
+//     status bar estimate the macro up to it, so follow:0 includes that walk.
 //   BM_OpenToFirstFrame: opening a 100,000-action macro file (App::open_file: read,
 //     parse, replace the list, reset the history) and drawing the first frame after it;
 //     reported as open_ms and first_frame_ms, no goal.
 //   BM_IdleFramesAfterInput: after one input, frames come at 1.6 s, 3.2 s and 4.8 s and
 //     then none: frames_after_tail (over 10 s of quiet) must be 0.
 
-#include "app/app.h"
-#include "app/repaint_scheduler.h"
-#include "app/tasks/editor_tasks.h"
-#include "bench_model.h"
+#include "headless_app.h"
 #include "model/file_io.h"
 #include "model/macro_file.h"
-#include "platform/native_clock_platform.h"
 
 #include <benchmark/benchmark.h>
-#include <imgui.h>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cfloat>
-#include <cmath>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 namespace pentilay {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A clock that moves only when told; nothing else of the system is there.
-class SteppedClock final : public NativeClockPlatform {
-public:
-    Instant now() const override { return Instant(Duration(now_ns_.load())); }
-    void advance(Duration step) { now_ns_.fetch_add(step.count()); }
-    void sleep_for(Duration duration) override { advance(duration); }
-    void yield() override {}
-
-private:
-    std::atomic<long long> now_ns_{std::chrono::nanoseconds(1h).count()};
-};
-
-class NoClipboard final : public ClipboardWatch {
-public:
-    std::uint32_t sequence_number() override { return 0; }
-    std::optional<PixelImage> read_picture() override { return std::nullopt; }
-};
-
-// The seam with nothing behind it; the state file's texts are counted, not written.
-class BenchServices final : public AppServices {
-public:
-    void hide_window() override {}
-    void show_window() override {}
-    void minimize_window() override {}
-    bool is_maximized() const override { return false; }
-    void toggle_maximized() override {}
-    void request_close() override {}
-    void begin_system_move() override {}
-    void set_caption_areas(std::span<const ImRect>) override {}
-    void begin_resize(ResizeDirection) override {}
-    void set_cursor(CursorShape) override {}
-    bool message_box(std::string_view, MessageKind) override { return false; }
-    std::vector<std::filesystem::path> open_file_dialog(const FileDialogRequest&) override { return {}; }
-    std::optional<std::filesystem::path> save_file_dialog(const FileDialogRequest&) override { return {}; }
-    void rebuild_tray_icon() override {}
-    void remove_tray_icon() override {}
-    Result<PixelImage> paste_picture() override { return Failure{"none"}; }
-    Result<PixelImage> import_picture(const std::filesystem::path&) override { return Failure{"none"}; }
-    ClipboardWatch& clipboard_watch() override { return clipboard_; }
-    ImTextureID load_texture(const PixelImage&, TextureFilter) override { return nullptr; }
-    void free_texture(ImTextureID) override {}
-    std::optional<std::filesystem::path> executable_path() override { return std::nullopt; }
-    bool is_installed_copy() override { return true; }
-    Result<std::filesystem::path> install_running_program() override { return Failure{"none"}; }
-    bool run_value_present() override { return false; }
-    void apply_run_at_startup(bool) override {}
-    std::shared_ptr<HttpsClient> https_client() override { return nullptr; }
-    void write_state_file(std::string_view) override { writes.fetch_add(1); }
-
-    std::atomic<int> writes{0};
-
-private:
-    NoClipboard clipboard_;
-};
-
-// A headless window: a Dear ImGui context with its atlas built, the repaint scheduler
-// on the stepped clock, the Engine and the App.
-class HeadlessWindow {
-public:
-    explicit HeadlessWindow(State state) : scheduler_(clock) {
-        context_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.LogFilename = nullptr;
-        io.DisplaySize = ImVec2(1100, 700);
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-
-        engine = Engine::create(clock, std::move(state)).engine;
-        const GuiContext gui{[this] { scheduler_.request_repaint(); }, context_};
-        engine->store_gui_context(gui);
-        AppContext app_context;
-        app_context.engine = engine;
-        app_context.services = &services;
-        app_context.gui = context_;
-        app_context.repaint = gui;
-        app_context.load_fonts = [](ImGuiContext*, std::string_view, bool) {};
-        app = App::create(std::move(app_context));
-    }
-    ~HeadlessWindow() {
-        app.reset();
-        ImGui::DestroyContext(context_);
-    }
-
-    // One frame, `step` after the last one; the pointer at `pointer` (moving it is input).
-    void frame(Duration step, ImVec2 pointer = ImVec2(-FLT_MAX, -FLT_MAX)) {
-        clock.advance(step);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = std::max(1e-3f, std::chrono::duration<float>(step).count());
-        io.MousePos = pointer;
-        scheduler_.begin_frame();
-        ImGui::NewFrame();
-        {
-            FrameRepaintTarget target(scheduler_);
-            app->update({frame_number_++, false});
-        }
-        ImGui::Render();
-    }
-    std::optional<Duration> next_frame() const { return scheduler_.time_until_frame(); }
-
-    SteppedClock clock;
-    BenchServices services;
-    std::shared_ptr<Engine> engine;
-    std::unique_ptr<App> app;
-
-private:
-    ImGuiContext* context_ = nullptr;
-    RepaintScheduler scheduler_;
-    std::uint64_t frame_number_ = 0;
-};
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
+using bench::HeadlessWindow;
+using bench::percentile;
 
 void BM_FrameWith100kActions(benchmark::State& state) {
     const bool changes = state.range(0) != 0;
-    State loaded;
-    loaded.settings.language_asked = true;
-    loaded.settings.terms_accepted = 2;
-    loaded.actions = bench::mixed_actions(100'000);
-    HeadlessWindow window(std::move(loaded));
+    HeadlessWindow window(bench::ready_state_with(bench::mixed_actions(100'000)));
     constexpr Duration step = 100ms; // every 15th frame is an autosave frame
 
     std::vector<double> all, autosave;
@@ -200,10 +74,7 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
         state.SkipWithError("the macro file could not be written");
         return;
     }
-    State loaded;
-    loaded.settings.language_asked = true;
-    loaded.settings.terms_accepted = 2;
-    HeadlessWindow window(std::move(loaded));
+    HeadlessWindow window(bench::ready_state_with({}));
     window.frame(100ms);
 
     std::vector<double> open, first_frame;
@@ -227,11 +98,20 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+void BM_TableWith100kActions(benchmark::State& state) {
+    std::vector<double> all;
+    int vertices = 0;
+    for (auto _ : state) all = bench::table_frame_times(state.range(0) != 0, 600, &vertices);
+    state.counters["vertices"] = vertices; // a screenful of rows has some thousands
+    state.counters["p50_ms"] = percentile(all, 0.50);
+    state.counters["p99_ms"] = percentile(all, 0.99);
+    state.counters["max_ms"] = percentile(all, 1.0);
+    if (vertices < 1000) state.SkipWithError("the frames drew no screenful of rows");
+}
+BENCHMARK(BM_TableWith100kActions)->ArgName("follow")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_IdleFramesAfterInput(benchmark::State& state) {
-    State loaded;
-    loaded.settings.language_asked = true;
-    loaded.settings.terms_accepted = 2;
-    loaded.actions = bench::mixed_actions(1000);
+    const State loaded = bench::ready_state_with(bench::mixed_actions(1000));
     int tail = 0, after_tail = 0;
     for (auto _ : state) {
         HeadlessWindow window(loaded);

@@ -23,7 +23,8 @@
 set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-screens=(main-window widgets windows)
+screens=(main-window main-window-macro main-window-drag main-window-menu main-window-dark main-window-german widgets
+  windows)
 
 show_main_window() { :; } # the window as it opens
 
@@ -47,6 +48,60 @@ seed_ribbon_playback() { seed_ribbon; }
 show_ribbon_playback() { click_at 230 48; }
 seed_ribbon_other() { seed_ribbon; }
 show_ribbon_other() { click_at 320 48; }
+
+# A macro of every kind of action, with a loop block; the settings' JSON members
+# beyond the first-start ones may be given.
+seed_macro() { # [SETTINGS-MEMBERS]
+  local picture=iVBORw0KGgoAAAANSUhEUgAAAGAAAAAgCAYAAADtwH1UAAAAV0lEQVR42u3RQQ0AIAwEwYrEA87QgTNI8ADHY5psBdxUtbEU7Lw+lQgAAAAAAAAwBgAAAgBAAAAIAIAX/XYAAAAAAEAAAAgAAAEAIAAABACAAADQXQDF2tHEpZvMc06sAAAAAElFTkSuQmCC
+  pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2'"${1:+,$1}"'},"actions":[
+    {"type":"Comment","text":"Export the weekly report as PDF"},
+    {"type":"Run","path":"C:\\Program Files\\Reports\\reports.exe","args":"--open weekly.rpt"},
+    {"type":"Wait","ms":2000,"random_ms":500},
+    {"type":"Image","png":"'"$picture"'","w":96,"h":32,"threshold":0.9,"timeout_ms":10000,"on_found":"Click","offset":[0,4],"on_fail":"Stop"},
+    {"type":"LoopStart","count":3},
+    {"type":"Click","button":"Left","mode":"Click","pos":[640,360],"hold_ms":0},
+    {"type":"Key","keys":[17,83],"mode":"Tap","hold_ms":0},
+    {"type":"Text","text":"Weekly report\nfinal version","delay_ms":20},
+    {"type":"Scroll","amount":-3},
+    {"type":"Wait","ms":750},
+    {"type":"LoopEnd"},
+    {"type":"FindText","text":"Export finished","timeout_ms":30000,"on_found":"Nothing","offset":[0,0],"on_fail":"Continue"},
+    {"type":"Path","points":[[400,300,0],[520,310,120],[700,340,260]]},
+    {"type":"Move","x":1200,"y":80,"duration_ms":300},
+    {"type":"Click","button":"Right","mode":"Click","pos":[1200,80],"hold_ms":0},
+    {"type":"Sound","source":"Computer","level":0.2,"timeout_ms":5000,"on_fail":"Continue"},
+    {"type":"Key","keys":[13],"mode":"Tap","hold_ms":0}]}'
+}
+# The sixth row selected (the pointer rests on it first: a click at once after the
+# window appears may come before its first frame), the pointer over the 13th.
+select_sixth_row() {
+  xdotool mousemove --window "$window" 500 408; sleep 0.5; click_at 500 408
+  xdotool mousemove --window "$window" 700 660; sleep 0.3
+}
+seed_main_window_macro() { seed_macro; }
+show_main_window_macro() { select_sixth_row; }
+# The third row dragged onto the eighth, the button still held: the ghost and the drop line.
+seed_main_window_drag() { seed_macro; }
+show_main_window_drag() {
+  local y
+  xdotool mousemove --window "$window" 400 306; sleep 0.5
+  xdotool mousedown 1; sleep 0.2
+  for y in 320 360 400 440 470 480; do xdotool mousemove --window "$window" 420 "$y"; sleep 0.1; done
+  sleep 0.3
+}
+# The context menu of the fourth row, the pointer on its "Duplicate".
+seed_main_window_menu() { seed_macro; }
+show_main_window_menu() {
+  xdotool mousemove --window "$window" 400 340; sleep 0.5
+  xdotool click 3; sleep 0.3
+  xdotool mousemove --window "$window" 440 378; sleep 0.3
+}
+# The same macro in the dark theme.
+seed_main_window_dark() { seed_macro '"theme_bg":[32,32,32]'; }
+show_main_window_dark() { select_sixth_row; }
+# The same macro in German, whose words are long.
+seed_main_window_german() { seed_macro '"language":"de"'; }
+show_main_window_german() { select_sixth_row; }
 
 # ---------------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 
 #include "app/app_services.h"
 #include "app/autosave.h"
+#include "app/duration_estimate.h"
 #include "app/editor_state.h"
 #include "app/fonts.h"
 #include "app/history.h"
@@ -29,6 +30,7 @@
 #include "app/key_picking.h"
 #include "app/panels.h"
 #include "app/ribbon_command.h"
+#include "app/table_layout.h"
 #include "app/tasks/editor_tasks.h"
 #include "app/tasks/screen_clip.h"
 #include "app/tasks/sound_monitor.h"
@@ -127,6 +129,10 @@ public:
     bool scroll_to_selected = false;
     std::optional<std::size_t> drag_row;
     std::optional<std::size_t> drop_row;
+    // What the table and the status bar work out from the whole list, kept while the
+    // list stands still.
+    RowDepthCache row_depths;
+    StatusEstimateCache status_estimate;
     // Picture thumbnails by picture_text_hash of their Base64 text.
     std::unordered_map<std::uint64_t, ImTextureID> thumbnails;
 

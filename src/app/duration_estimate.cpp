@@ -97,4 +97,14 @@ DurationEstimate status_bar_estimate(std::span<const Action> actions, std::optio
     return estimate_duration(actions, *selected);
 }
 
+DurationEstimate StatusEstimateCache::estimate(std::span<const Action> actions, std::uint64_t revision,
+                                               std::optional<std::size_t> selected, bool recording, bool playing) {
+    const Key key{revision, selected, recording, playing};
+    if (key_ != key) {
+        value_ = status_bar_estimate(actions, selected, recording, playing);
+        key_ = key;
+    }
+    return value_;
+}
+
 } // namespace pentilay

@@ -54,4 +54,24 @@ DurationEstimate estimate_duration(std::span<const Action> actions, std::size_t 
 DurationEstimate status_bar_estimate(std::span<const Action> actions, std::optional<std::size_t> selected,
                                      bool recording, bool playing);
 
+// status_bar_estimate from frame to frame: worked out again only when the list's
+// revision (Guarded::revision, read in the same lending as the list), the selection or
+// the run state changed since the last call.
+class StatusEstimateCache {
+public:
+    DurationEstimate estimate(std::span<const Action> actions, std::uint64_t revision,
+                              std::optional<std::size_t> selected, bool recording, bool playing);
+
+private:
+    struct Key {
+        std::uint64_t revision = 0;
+        std::optional<std::size_t> selected;
+        bool recording = false;
+        bool playing = false;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    std::optional<Key> key_;
+    DurationEstimate value_;
+};
+
 } // namespace pentilay

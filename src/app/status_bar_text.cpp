@@ -28,22 +28,6 @@ std::string_view run_mark_text(RunMark mark) {
     return {};
 }
 
-std::string single_line(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += ' ';
-        } else if (text[i] == '\n') {
-            out += ' ';
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 float status_text_width(float available_width) { return std::max(available_width - 150.0f, 40.0f); }
 
 Duration live_run_time(std::optional<Instant> run_started, Instant now, Duration last_run_time) {

@@ -21,10 +21,6 @@ enum class RunMark : std::uint8_t { None, Recording, Playing };
 RunMark run_mark(bool recording, bool playing);
 std::string_view run_mark_text(RunMark mark);
 
-// The status line as one line: each line break (CR LF, LF or CR) becomes one space, so
-// a multi-line error reads on, up to where the bar cuts it to its width.
-std::string single_line(std::string_view text);
-
 // The width the status text may take: max(available - 150, 40), leaving room for the
 // time at the right.
 float status_text_width(float available_width);

@@ -28,6 +28,14 @@ void compute_row_depths(std::span<const Action> actions, std::vector<std::uint32
     }
 }
 
+std::span<const std::uint32_t> RowDepthCache::depths(std::span<const Action> actions, std::uint64_t revision) {
+    if (revision_ != revision || depths_.size() != actions.size()) {
+        compute_row_depths(actions, depths_);
+        revision_ = revision;
+    }
+    return depths_;
+}
+
 RowRange visible_rows(float viewport_top, float viewport_bottom, std::size_t row_count) {
     const auto row_at = [row_count](double y) {
         if (!(y > 0)) return std::size_t{0}; // also NaN

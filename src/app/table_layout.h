@@ -37,6 +37,18 @@ inline constexpr float action_row_height = 34.0f;
 // capacity, for a list walked every frame.
 void compute_row_depths(std::span<const Action> actions, std::vector<std::uint32_t>& depths);
 
+// The depths of the Engine's list from frame to frame: walked again only when the list's
+// revision (Guarded::revision, read in the same lending as the list) has moved since the
+// last call, so that an unchanged 100,000-action macro costs nothing per frame.
+class RowDepthCache {
+public:
+    std::span<const std::uint32_t> depths(std::span<const Action> actions, std::uint64_t revision);
+
+private:
+    std::optional<std::uint64_t> revision_;
+    std::vector<std::uint32_t> depths_;
+};
+
 // ---------------------------------------------------------------------------------
 // Scrolling
 

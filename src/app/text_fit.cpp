@@ -12,6 +12,22 @@ constexpr std::string_view ellipsis = "\u2026";
 
 } // namespace
 
+std::string single_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += ' ';
+        } else if (text[i] == '\n') {
+            out += ' ';
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string fit_to_width(std::string_view text, float max_width, const MeasureText& measure) {
     if (measure(text) <= max_width) return std::string(text);
     // ends[k] = the byte length of the first k characters.

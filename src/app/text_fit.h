@@ -8,6 +8,10 @@
 
 namespace pentilay {
 
+// `text` as one line: each line break (CR LF, LF or CR) becomes one space, so a
+// multi-line status or note reads on, up to where its label cuts it.
+std::string single_line(std::string_view text);
+
 // The width of a text as it would be drawn, in points.
 using MeasureText = std::function<float(std::string_view)>;
 

@@ -21,10 +21,16 @@
 // `get`) leaves it alone. Whoever keeps a copy can then skip comparing it with the value
 // while the revision stands still (the undo history does this once per frame). Read it
 // inside a lending to pair it with the value seen there.
+//
+// A second lending on the thread that already holds the lock (a command carried out
+// from inside a drawing that lends the value) would wait on the mutex for ever; debug
+// builds stop at it with an assertion instead, so a test that makes one fails at once.
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -41,7 +47,7 @@ public:
         static_assert(!std::is_reference_v<std::invoke_result_t<F, T&>> &&
                           !std::is_pointer_v<std::invoke_result_t<F, T&>>,
                       "with_locked hands out copies only");
-        std::lock_guard lock(mutex_);
+        const Lock lock(*this);
         revision_.fetch_add(1, std::memory_order_relaxed);
         return std::forward<F>(f)(value_);
     }
@@ -49,7 +55,7 @@ public:
         static_assert(!std::is_reference_v<std::invoke_result_t<F, const T&>> &&
                           !std::is_pointer_v<std::invoke_result_t<F, const T&>>,
                       "with_locked hands out copies only");
-        std::lock_guard lock(mutex_);
+        const Lock lock(*this);
         return std::forward<F>(f)(value_);
     }
 
@@ -68,7 +74,36 @@ public:
     std::uint64_t revision() const { return revision_.load(std::memory_order_relaxed); }
 
 private:
+    // The mutex for one lending, and in debug builds the thread that holds it.
+    class Lock {
+    public:
+        explicit Lock(const Guarded& guarded) : guarded_(guarded) {
+#ifndef NDEBUG
+            assert(guarded_.holder_.load(std::memory_order_relaxed) != std::this_thread::get_id() &&
+                   "a second lending of one Guarded on the thread that holds it");
+#endif
+            guarded_.mutex_.lock();
+#ifndef NDEBUG
+            guarded_.holder_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+#endif
+        }
+        ~Lock() {
+#ifndef NDEBUG
+            guarded_.holder_.store(std::thread::id(), std::memory_order_relaxed);
+#endif
+            guarded_.mutex_.unlock();
+        }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        const Guarded& guarded_;
+    };
+
     mutable std::mutex mutex_;
+#ifndef NDEBUG
+    mutable std::atomic<std::thread::id> holder_{};
+#endif
     T value_{};
     // Written only under the lock; atomic so that a read outside a lending is no race.
     std::atomic<std::uint64_t> revision_{0};

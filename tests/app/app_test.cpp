@@ -112,7 +112,7 @@ TEST_F(AppTest, ANewRecordingIsSelectedAtItsLastRowAndScrolledTo) {
     engine->recorded_range.set(RecordedRange{3, 5});
     ui->frame();
     EXPECT_EQ(app->selected, std::optional<std::size_t>(7));
-    EXPECT_TRUE(app->scroll_to_selected);
+    EXPECT_FALSE(app->scroll_to_selected) << "the table scrolled to it in the same frame";
     EXPECT_EQ(engine->recorded_range.get(), std::nullopt) << "taken";
     EXPECT_EQ(engine->insert_at.get(), std::optional<std::size_t>(8)) << "the next recording goes after it";
 

@@ -20,18 +20,7 @@ TEST(StatusBarText, RecordingMarkWinsOverPlaying) {
     EXPECT_EQ(run_mark_text(RunMark::None), "");
 }
 
-TEST(StatusBarText, TheStatusLineKeepsAllItsWordsOnOneLine) {
-    struct Row {
-        std::string_view text;
-        std::string line;
-    };
-    const Row rows[] = {
-        {"Ready", "Ready"},
-        {"Playback interrupted: a\nb", "Playback interrupted: a b"},
-        {"a\r\nb\rc\n\nd", "a b c  d"},
-        {"", ""},
-    };
-    for (const Row& row : rows) EXPECT_EQ(single_line(row.text), row.line);
+TEST(StatusBarText, TheStatusLineLeavesRoomForTheTime) {
     EXPECT_FLOAT_EQ(status_text_width(800), 650);
     EXPECT_FLOAT_EQ(status_text_width(100), 40);
 }

@@ -10,6 +10,20 @@ namespace {
 // Ten points per character, whatever its byte length.
 float measure(std::string_view text) { return 10.0f * static_cast<float>(utf8_length(text)); }
 
+TEST(SingleLine, EveryLineBreakBecomesOneSpace) {
+    struct Row {
+        std::string_view text;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"Ready", "Ready"},
+        {"Playback interrupted: a\nb", "Playback interrupted: a b"},
+        {"a\r\nb\rc\n\nd", "a b c  d"},
+        {"", ""},
+    };
+    for (const Row& row : rows) EXPECT_EQ(single_line(row.text), row.line);
+}
+
 TEST(FitToWidth, CutsBetweenCharactersAndEndsWithAnEllipsis) {
     struct Row {
         const char* why;

@@ -44,5 +44,21 @@ TEST(GuardedRevision, InsideALendingItIsTheValuesOwn) {
     EXPECT_EQ(std::as_const(number).with_locked([&](const int&) { return number.revision(); }), seen);
 }
 
+// Lending the value again from inside a lending, on the same thread, would wait for
+// ever; debug builds stop there, so the hazard shows as a failure and not as a hang.
+TEST(GuardedNesting, ASecondLendingOnTheHoldingThreadStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "only debug builds check";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Guarded<int> number{1};
+    EXPECT_DEATH(number.with_locked([&](int&) { (void)number.get(); }), "second lending");
+    // Lendings one after another, and of another value inside one, are fine.
+    Guarded<int> other{2};
+    EXPECT_EQ(number.with_locked([&](int& n) { return n + other.get(); }), 3);
+    EXPECT_EQ(number.get(), 1);
+#endif
+}
+
 } // namespace
 } // namespace pentilay
