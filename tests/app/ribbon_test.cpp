@@ -235,7 +235,7 @@ TEST_F(RibbonTest, MiscLoopInsertsAnEndlessBlockAtTheInsertionPoint) {
         EXPECT_EQ(list[row.start], loop(0));
         EXPECT_EQ(list[row.start + 1], end());
         EXPECT_EQ(app->selected, std::optional<std::size_t>(row.start));
-        EXPECT_TRUE(app->scroll_to_selected);
+        EXPECT_FALSE(app->scroll_to_selected) << "the table scrolled to it in the same frame";
         EXPECT_EQ(engine->status.get(), "Loop added: the actions placed between Loop and End repeat forever.");
         EXPECT_FALSE(app->editor.has_value());
         reset();
