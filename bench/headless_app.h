@@ -63,6 +63,7 @@ public:
     Result<PixelImage> paste_picture() override { return Failure{"none"}; }
     Result<PixelImage> import_picture(const std::filesystem::path&) override { return Failure{"none"}; }
     ClipboardWatch& clipboard_watch() override { return clipboard_; }
+    Result<std::string> read_sound_file(const std::filesystem::path&) override { return Failure{"none"}; }
     ImTextureID load_texture(const PixelImage&, TextureFilter) override { return nullptr; }
     void free_texture(ImTextureID) override {}
     std::optional<std::filesystem::path> executable_path() override { return std::nullopt; }

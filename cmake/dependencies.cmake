@@ -10,8 +10,9 @@ add_library(imgui STATIC
   ${PENTILAY_IMGUI_DIR}/imgui.cpp
   ${PENTILAY_IMGUI_DIR}/imgui_draw.cpp
   ${PENTILAY_IMGUI_DIR}/imgui_tables.cpp
-  ${PENTILAY_IMGUI_DIR}/imgui_widgets.cpp)
-target_include_directories(imgui SYSTEM PUBLIC ${PENTILAY_IMGUI_DIR})
+  ${PENTILAY_IMGUI_DIR}/imgui_widgets.cpp
+  ${PENTILAY_IMGUI_DIR}/misc/cpp/imgui_stdlib.cpp) # text fields on std::string
+target_include_directories(imgui SYSTEM PUBLIC ${PENTILAY_IMGUI_DIR} ${PENTILAY_IMGUI_DIR}/misc/cpp)
 target_compile_options(imgui PRIVATE -w) # not our code
 # Every build reports each widget to the item hooks (src/app/item_hooks.cpp); they do
 # nothing until a test installs a recorder.

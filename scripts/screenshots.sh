@@ -19,12 +19,14 @@
 # (widgets-light.png, widgets-dark.png; tests/win/widget_gallery_test.cpp), and
 # "windows", the modal windows in both themes (settings-light.png, shortcuts-dark.png,
 # language-, about-, terms-...) and the two first-start screens (language-gate.png with
-# its list open, terms-gate.png; tests/win/app_windows_test.cpp).
+# its list open, terms-gate.png; tests/win/app_windows_test.cpp). "editor" is the action
+# editor with each form that a new action opens, in both themes (editor-key.png,
+# editor-key-dark.png, ...; tests/win/action_editor_window_test.cpp).
 set -uo pipefail # not -e: the harness's helpers run commands that may fail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 screens=(main-window main-window-macro main-window-drag main-window-menu main-window-dark main-window-german widgets
-  windows)
+  windows editor)
 
 show_main_window() { :; } # the window as it opens
 
@@ -145,6 +147,7 @@ for name in "${wanted[@]}"; do
   case $name in
     widgets) tests='WidgetGallery.*' ;;
     windows) tests='AppWindowsTest.EveryWindow*:AppWindowsTest.TheFirstStartScreens*' ;;
+    editor) tests='ActionEditorWindowTest.EachFormOpensInTheRealWindow' ;;
     *) tests= ;;
   esac
   if [ -n "$tests" ]; then

@@ -22,6 +22,15 @@ void erase_at(ActionList& list, std::size_t index) { list.erase(list.begin() + s
 
 } // namespace
 
+void follow_row_change(const RowChange& change, std::optional<std::size_t>& selected, bool& scroll_to_selected) {
+    switch (change.selection) {
+    case RowChange::Selection::Unchanged: break;
+    case RowChange::Selection::Cleared: selected.reset(); break;
+    case RowChange::Selection::Row: selected = change.row; break;
+    }
+    if (change.scroll_to_selected) scroll_to_selected = true;
+}
+
 RowChange put_editor_actions(ActionList& list, bool is_edit, std::size_t index, ActionList actions) {
     assert(!actions.empty() && "an applied editor gives at least one action");
     const std::size_t n = actions.size();

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace pentilay {
 
@@ -31,6 +32,9 @@ struct RowChange {
     static RowChange select(std::size_t row, bool scroll) { return {Selection::Row, row, scroll}; }
     friend bool operator==(const RowChange&, const RowChange&) = default;
 };
+
+// Carries a change out on the window's selection.
+void follow_row_change(const RowChange& change, std::optional<std::size_t>& selected, bool& scroll_to_selected);
 
 // Puts the editor's actions (at least one) into the list and selects the last of them:
 // a new action is inserted at `index` (the end when past it); an edit replaces the

@@ -331,6 +331,11 @@ void App::quit() {
     engine->quit();
 }
 
+DetectionForms App::detection_forms(ActionEditor& open_editor) {
+    return DetectionForms{services,        task_services(), thumbnails,   image_capture, capture_target,
+                          text_test,       test_message,    sound_monitor, open_editor.error_line};
+}
+
 EditorTaskServices App::task_services() const {
     return editor_task_services(*engine, services.clipboard_watch(), gui_);
 }

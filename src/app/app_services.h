@@ -113,6 +113,11 @@ public:
     // What the screen-area capture watches; lives until the process ends.
     virtual ClipboardWatch& clipboard_watch() = 0;
 
+    // --- Sounds ---------------------------------------------------------------------------
+    // A sound file's first 60 s as a Sound action's `sample` text, or why it cannot be
+    // (translated: the file is unreadable, or what it holds is silent or too short).
+    virtual Result<std::string> read_sound_file(const std::filesystem::path& file) = 0;
+
     // --- Textures -------------------------------------------------------------------------
     // A texture the GUI toolkit can draw (thumbnails, the logo); null when none could
     // be made. It lives until free_texture.

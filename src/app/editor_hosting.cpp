@@ -17,6 +17,13 @@ std::string_view editor_title(const EditorState& state) {
     return std::get<Action>(state).kind_name();
 }
 
+ActionIcon editor_icon(const EditorState& state) {
+    if (std::holds_alternative<ClickEditor>(state) || std::holds_alternative<MoveEditor>(state))
+        return {IconKind::Mouse, Color::hex(0x3B6FD4)};
+    if (std::holds_alternative<WaitEditor>(state)) return {IconKind::Wait, Color::hex(0xC46A1A)};
+    return action_icon(std::get<Action>(state));
+}
+
 float editor_preferred_width(const EditorState& state, bool numpad_shown) {
     if (std::holds_alternative<ClickEditor>(state)) return 460;
     if (std::holds_alternative<MoveEditor>(state)) return 500;

@@ -15,6 +15,7 @@
 //   Cancel: close; Apply: apply_editor_state, then put_editor_actions or the red line
 
 #include "app/editor_state.h"
+#include "app/icons.h"
 #include "keys/key_codes.h"
 #include "model/settings.h"
 
@@ -33,6 +34,10 @@ bool editor_follows_mouse(bool is_edit, const EditorState& state, const Hotkey& 
 // The window title, translated: "Mouse click", "Cursor position", "Wait", else the
 // action's kind name.
 std::string_view editor_title(const EditorState& state);
+
+// The title bar's icon: the mouse for clicks and moves, the clock for waits, else the
+// action's own icon (action_icon).
+ActionIcon editor_icon(const EditorState& state);
 
 // The width the editor asks for: the Key form's is wider while the on-screen keyboard
 // shows its numeric keypad.

@@ -50,7 +50,7 @@ bool is_cjk_font(std::string_view name) { return name.starts_with("cjk-"); }
 constexpr std::array<std::pair<char16_t, char16_t>, 6> base_ranges{
     {{0x20, 0x7E}, {0xA0, 0xFF}, {0x2010, 0x2027}, {0x2030, 0x203A}, {0x25A1, 0x25A1}, {0xFFFD, 0xFFFD}}};
 // The symbols the window draws in its texts.
-constexpr std::u16string_view drawn_symbols = u"●▶■♪⏎✔✖⚠✚←↑→↓≡∞≈≥×−—“”…·±";
+constexpr std::u16string_view drawn_symbols = u"●▶■▾♪⏎✔✖⚠✚←↑→↓≡∞≈≥×−—“”…·±";
 
 constexpr char16_t replacement_character = 0xFFFD;
 constexpr char16_t empty_box = 0x25A1;

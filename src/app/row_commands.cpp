@@ -9,19 +9,6 @@
 
 namespace pentilay {
 
-namespace {
-
-void follow_change(const RowChange& change, std::optional<std::size_t>& selected, bool& scroll_to_selected) {
-    switch (change.selection) {
-    case RowChange::Selection::Unchanged: break;
-    case RowChange::Selection::Cleared: selected.reset(); break;
-    case RowChange::Selection::Row: selected = change.row; break;
-    }
-    if (change.scroll_to_selected) scroll_to_selected = true;
-}
-
-} // namespace
-
 void App::edit_action(std::size_t index) {
     std::optional<EditorState> state = std::as_const(engine->actions).with_locked(
         [&](const ActionList& actions) { return editor_state_at(actions, index); });
@@ -31,20 +18,20 @@ void App::edit_action(std::size_t index) {
 void App::delete_action(std::size_t index) {
     const RowChange change =
         engine->actions.with_locked([&](ActionList& actions) { return pentilay::delete_action(actions, index); });
-    follow_change(change, selected, scroll_to_selected);
+    follow_row_change(change, selected, scroll_to_selected);
 }
 
 void App::duplicate_action(std::size_t index) {
     const RowChange change =
         engine->actions.with_locked([&](ActionList& actions) { return pentilay::duplicate_action(actions, index); });
-    follow_change(change, selected, scroll_to_selected);
+    follow_row_change(change, selected, scroll_to_selected);
 }
 
 void App::move_action(std::size_t index, bool up) {
     const MoveDirection direction = up ? MoveDirection::Up : MoveDirection::Down;
     const RowChange change = engine->actions.with_locked(
         [&](ActionList& actions) { return pentilay::move_action(actions, index, direction); });
-    follow_change(change, selected, scroll_to_selected);
+    follow_row_change(change, selected, scroll_to_selected);
 }
 
 } // namespace pentilay

@@ -16,6 +16,8 @@
 #include "app/widget_logic.h"
 #include "app/widget_support.h"
 
+#include <misc/cpp/imgui_stdlib.h>
+
 #include <bit>
 #include <string>
 #include <type_traits>
@@ -118,7 +120,8 @@ void paint_arrows(const ArrowColumn& arrows, const ThemePalette& p) {
 
 // The field and its arrows; `drag` draws Dear ImGui's draggable field at the cursor
 // and answers whether it changed the value, `step` applies an arrow step.
-template <typename Drag, typename Step> Response spin_field(ImVec2 size, Drag drag, Step step) {
+template <typename Drag, typename Step>
+Response spin_field(ImVec2 size, Drag drag, Step step, const char* field_label = "##field") {
     const ThemePalette p = current_palette();
     const ThemeVisuals& v = current_visuals();
     const bool enabled = area_enabled();
@@ -134,9 +137,10 @@ template <typename Drag, typename Step> Response spin_field(ImVec2 size, Drag dr
     else forget_arrows(id);
 
     ImGui::PushID(static_cast<int>(id));
-    const ImGuiID field_id = ImGui::GetID("field");
+    const ImGuiID field_id = ImGui::GetID(field_label);
     const ImGuiContext& g = *GImGui;
-    const bool editing = ImGui::TempInputIsActive(field_id);
+    // Typing into it: the drag field's text mode, or a text field being edited.
+    const bool editing = ImGui::TempInputIsActive(field_id) || (g.ActiveId == field_id && g.InputTextState.ID == field_id);
     const bool field_hovered = g.HoveredIdPreviousFrame == field_id;
     const WidgetVisuals& state = v.widget(widget_state(enabled, field_hovered, g.ActiveId == field_id));
     const Color fill = editing ? v.text_entry_fill : state.weak_fill;
@@ -148,7 +152,7 @@ template <typename Drag, typename Step> Response spin_field(ImVec2 size, Drag dr
                         ImVec2(ImGui::GetStyle().FramePadding.x, std::max(0.0f, (size.y - ImGui::GetFontSize()) / 2)));
     ImGui::SetNextItemWidth(size.x);
     Response response;
-    response.changed = drag("##field");
+    response.changed = drag(field_label);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
     ImGui::PopID();
@@ -191,13 +195,25 @@ Response spin_value(Value& value, ImVec2 size, ImGuiDataType type, float drag_sp
 } // namespace
 
 Response spin_box(std::int64_t& value, const SpinBox& options) {
-    return spin_value(value, options.size, ImGuiDataType_S64, 0.25f, options.minimum, options.maximum, options.grid,
+    return spin_value(value, options.size, ImGuiDataType_S64, options.drag_speed, options.minimum, options.maximum, options.grid,
                       value_format({}, "%lld", options.suffix));
 }
 
 Response spin_box(float& speed, const SpeedSpinBox& options) {
     return spin_value(speed, options.size, ImGuiDataType_Float, 0.01f, options.minimum, options.maximum, options.grid,
                       value_format(options.prefix, "%.2f", {}));
+}
+
+Response arrow_text_field(const char* id, std::string& text, ImVec2 size, int& arrow_step) {
+    arrow_step = 0;
+    const Response response = spin_field(
+        size, [&](const char* label) { return ImGui::InputText(label, &text); },
+        [&](int step) {
+            arrow_step = step;
+            return false; // the caller writes the stepped text
+        },
+        id);
+    return response;
 }
 
 ImGuiID spin_arrow_id(ImGuiID spin, int step) { return combine_id(spin, step); }

@@ -28,6 +28,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -55,6 +56,7 @@ struct SpinBox {
     std::int64_t maximum = std::numeric_limits<std::int32_t>::max();
     std::int64_t grid = 1;     // the arrows' step, and the grid they round to first
     std::string_view suffix;   // shown after the number, for example " ms"
+    float drag_speed = 0.25f;  // per dragged point
 };
 struct SpeedSpinBox {
     ImVec2 size{84, 28};
@@ -69,6 +71,11 @@ struct SpeedSpinBox {
 Response spin_box(std::int64_t& value, const SpinBox& options);
 // The playback speed factor: two decimals, 0.01 per dragged point.
 Response spin_box(float& speed, const SpeedSpinBox& options);
+// A single-line text field with the spin box's arrow column over its right end (shown
+// while enabled and under the pointer, with the same press-and-hold repeat). Any text
+// can be typed; `arrow_step` is +1 or -1 in a frame where an arrow stepped, else 0, and
+// the caller changes the text. `id` names the text field ("##hours").
+Response arrow_text_field(const char* id, std::string& text, ImVec2 size, int& arrow_step);
 // The identifier of a spin box's arrow half (+1 above, -1 below), for tests.
 ImGuiID spin_arrow_id(ImGuiID spin, int step);
 template <typename Whole>

@@ -6,6 +6,7 @@
 #include "win/install.h"
 #include "win/picture_import.h"
 #include "win/shell.h"
+#include "win/sound_file_reader.h"
 #include "win/tray_icon.h"
 #include "win/winhttp_client.h"
 
@@ -176,6 +177,11 @@ Result<PixelImage> Win32AppServices::paste_picture() { return pentilay::paste_pi
 Result<PixelImage> Win32AppServices::import_picture(const std::filesystem::path& file) {
     const std::u8string utf8 = file.u8string();
     return pentilay::import_picture(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
+Result<std::string> Win32AppServices::read_sound_file(const std::filesystem::path& file) {
+    const std::u8string utf8 = file.u8string();
+    return read_sound_file_sample(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
 // The Direct3D 11 backend samples every texture linearly, which is what every picture

@@ -38,6 +38,7 @@ public:
 
     Result<PixelImage> paste_picture() override;
     Result<PixelImage> import_picture(const std::filesystem::path& file) override;
+    Result<std::string> read_sound_file(const std::filesystem::path& file) override;
     ClipboardWatch& clipboard_watch() override { return clipboard_; }
 
     ImTextureID load_texture(const PixelImage& image, TextureFilter filter) override;

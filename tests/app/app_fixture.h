@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "support/fake_app_services.h"
 #include "support/fake_platform.h"
+#include "support/ready_state.h"
 #include "support/ui_driver.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +34,6 @@ class AppFixture : public ::testing::Test {
 protected:
     static constexpr std::uintptr_t window_handle = 0x4711;
 
-    // Defaults, with the language chosen and the terms accepted.
-    static State ready_state() {
-        State state;
-        state.settings.language_asked = true;
-        state.settings.terms_accepted = 2;
-        return state;
-    }
     // ready_state() with `count` waits of 10, 20, 30... ms.
     static State state_with_waits(std::size_t count) {
         State state = ready_state();

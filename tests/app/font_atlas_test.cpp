@@ -25,7 +25,7 @@ using testing::FakeFontsFolder;
 using testing::FontSource;
 using Names = std::vector<std::string>;
 
-constexpr std::string_view drawn_symbols = "●▶■♪⏎✔✖⚠✚←↑→↓≡∞≈≥×−—“”…·±";
+constexpr std::string_view drawn_symbols = "●▶■▾♪⏎✔✖⚠✚←↑→↓≡∞≈≥×−—“”…·±";
 
 std::vector<unsigned int> codepoints(std::string_view utf8) {
     std::vector<unsigned int> result;

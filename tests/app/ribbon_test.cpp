@@ -210,7 +210,12 @@ TEST_F(RibbonTest, AddActionRowsOpenTheEditorWithANewActionOfTheirKind) {
         ASSERT_TRUE(app->editor.has_value());
         EXPECT_FALSE(app->editor->is_edit);
         EXPECT_EQ(app->editor->index, 2u) << "after the selected row";
-        EXPECT_TRUE(app->editor->state == new_action_state(row.kind));
+        // The editor may fill in what it learns on opening (the pointer's place for a
+        // move): the form and the kind of action are the row's.
+        const EditorState wanted = new_action_state(row.kind);
+        ASSERT_EQ(app->editor->state.index(), wanted.index());
+        if (const auto* action = std::get_if<Action>(&wanted))
+            EXPECT_EQ(std::get<Action>(app->editor->state).value.index(), action->value.index());
         EXPECT_EQ(actions().size(), 5u) << "nothing is inserted before the editor applies";
         app->close_editor(false);
         app->editor.reset();

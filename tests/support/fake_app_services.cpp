@@ -46,6 +46,12 @@ Result<PixelImage> FakeAppServices::import_picture(const std::filesystem::path& 
     return found->second;
 }
 
+Result<std::string> FakeAppServices::read_sound_file(const std::filesystem::path& file) {
+    const auto found = sound_files.find(file);
+    if (found == sound_files.end()) return Failure{"cannot read"};
+    return found->second;
+}
+
 ImTextureID FakeAppServices::load_texture(const PixelImage& image, TextureFilter) {
     loaded_textures.push_back(image);
     return reinterpret_cast<ImTextureID>(next_texture_++);

@@ -52,6 +52,7 @@ public:
     std::deque<std::optional<std::filesystem::path>> save_choices;
     Result<PixelImage> pasted = Failure{"no picture"};
     std::map<std::filesystem::path, PixelImage> picture_files; // others: "cannot read"
+    std::map<std::filesystem::path, Result<std::string>> sound_files; // others: "cannot read"
     std::optional<std::filesystem::path> executable = std::filesystem::path("C:/Users/someone/Pentilay.exe");
     bool installed_copy = false;
     Result<std::filesystem::path> install_result = std::filesystem::path("C:/Users/someone/Programs/Pentilay.exe");
@@ -87,6 +88,7 @@ public:
     Result<PixelImage> paste_picture() override { return pasted; }
     Result<PixelImage> import_picture(const std::filesystem::path& file) override;
     ClipboardWatch& clipboard_watch() override { return clipboard_; }
+    Result<std::string> read_sound_file(const std::filesystem::path& file) override;
 
     ImTextureID load_texture(const PixelImage& image, TextureFilter filter) override;
     void free_texture(ImTextureID texture) override { freed_textures.push_back(texture); }

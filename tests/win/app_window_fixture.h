@@ -46,8 +46,8 @@ protected:
     }
 
     // What start-up does, then the App.
-    void start(State state) {
-        engine_ = Engine::create(platform_, std::move(state)).engine;
+    void start(State state, DetectionDevices detection = {}) {
+        engine_ = Engine::create(platform_, std::move(state), detection).engine;
         engine_->main_window.store(reinterpret_cast<std::uintptr_t>(host_.window()));
         const std::shared_ptr<RepaintScheduler> scheduler = host_.scheduler();
         const GuiContext gui{[scheduler] { scheduler->request_repaint(); }, host_.gui_context()};

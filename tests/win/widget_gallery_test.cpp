@@ -3,8 +3,14 @@
 // colour) and, when PENTILAY_SCREENSHOTS names a folder, written there as
 // widgets-light.png and widgets-dark.png for people to look at (scripts/screenshots.sh).
 
+#include "app/editor/detection_forms.h"
 #include "app/theme.h"
 #include "app/widgets.h"
+#include "audio/fake_audio_devices.h"
+#include "audio/sound_fingerprint.h"
+#include "ocr/fake_text_recognizer.h"
+#include "support/fake_app_services.h"
+#include "vision/stored_picture.h"
 #include "support/ui_driver.h"
 #include "support/window_host_surface.h"
 #include "win/client_capture.h"
@@ -199,6 +205,98 @@ TEST(WidgetGallery, RendersEveryWidgetInBothThemes) {
         EXPECT_EQ(testing::pixel_at(image, ImVec2(primary.Min.x + 4, primary.GetCenter().y), scale), p.accent);
         testing::write_screenshot(image, theme.file);
         ui.click_at(ImVec2(1000, 650)); // closes the menu
+    }
+    host.close();
+}
+
+// The Image form beside the FindText and Sound forms, as the editor shows them.
+class FormGallery {
+public:
+    FormGallery(Win32Platform& platform, WindowHost& host)
+        : forms_{services_, EditorTaskServices{platform, recognizer_, audio_, services_.clipboard_watch(), {}, 0,
+                                               [](std::function<void()>) -> Result<void> { return {}; }},
+                 thumbnails_, capture_, target_, text_test_, message_, monitor_, error_} {
+        PixelImage picture{120, 40, std::vector<std::uint8_t>(120 * 40 * 4, 255)};
+        for (std::uint32_t y = 0; y < 40; ++y)
+            for (std::uint32_t x = 0; x < 120; ++x) {
+                std::uint8_t* pixel = &picture.pixels[(y * 120 + x) * 4];
+                pixel[0] = static_cast<std::uint8_t>(40 + x);
+                pixel[1] = static_cast<std::uint8_t>(90 + y * 3);
+                pixel[2] = 200;
+            }
+        encode_png_base64(image_.png, image_.w, image_.h, 120, 40, picture.pixels);
+        thumbnails_[picture_text_hash(image_.png)] = Thumbnail{host.create_texture(picture.pixels.data(), 120, 40), 120, 40};
+        image_.threshold = 0.85f;
+        image_.on_found = OnFound::Click;
+        image_.timeout_ms = 5000;
+        image_.others = {OtherImage{{}, 0, 0, OnFound::Click, Then::go_to(12)}};
+        find_.text = "OK";
+        find_.on_found = OnFound::DoubleClick;
+        find_.timeout_ms = 3000;
+        std::vector<SoundFrame> frames(60);
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            for (std::size_t band = 0; band < frames[f].size(); ++band)
+                frames[f][band] = -20.0f - static_cast<float>((f * 7 + band * 11) % 50);
+        sound_.specific = true;
+        sound_.sample = encode_sound_sample(frames);
+        sound_.timeout_ms = 10000;
+    }
+
+    void draw() {
+        const ThemePalette p = current_palette();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(p.surface));
+        ImGui::Begin("forms", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBringToFrontOnFocus);
+        ImGui::PopStyleColor();
+        ImGui::BeginChild("image", ImVec2(520, 0));
+        draw_image_form(image_, forms_);
+        if (show_sound) ImGui::SetScrollHereY(1.0f); // the additional image
+        ImGui::EndChild();
+        ImGui::SameLine(0, 30);
+        ImGui::BeginChild("text-sound", ImVec2(520, 0));
+        if (show_sound) draw_sound_form(sound_, forms_);
+        else draw_find_text_form(find_, forms_);
+        ImGui::EndChild();
+        ImGui::End();
+    }
+
+    bool show_sound = false;
+
+private:
+    testing::FakeAppServices services_;
+    testing::FakeRecognition recognition_;
+    testing::FakeTextRecognizer recognizer_{recognition_};
+    testing::FakeAudioDevices audio_;
+    ThumbnailCache thumbnails_;
+    std::shared_ptr<ImageCaptureSlot> capture_ = std::make_shared<ImageCaptureSlot>();
+    std::optional<std::size_t> target_;
+    std::shared_ptr<TextTestSlot> text_test_ = std::make_shared<TextTestSlot>();
+    std::optional<std::string> message_;
+    std::optional<SoundMonitorLink> monitor_;
+    std::optional<std::string> error_;
+    DetectionForms forms_;
+    Action::Image image_;
+    Action::FindText find_;
+    Action::Sound sound_;
+};
+
+TEST(WidgetGallery, RendersTheDetectionForms) {
+    Win32Platform platform;
+    WindowHost host(platform, WindowOptions{});
+    std::wstring error;
+    ASSERT_TRUE(host.create(error));
+    {
+        FormGallery gallery(platform, host);
+        testing::UiDriver ui(std::make_unique<testing::WindowHostSurface>(host), [&] { gallery.draw(); });
+        apply_theme(*host.gui_context(), Color::hex(0xF3F4F6), Color::hex(0x0067C0));
+        for (const bool sound : {false, true}) {
+            gallery.show_sound = sound;
+            ui.until_idle();
+            EXPECT_TRUE(ui.has("Similarity"));
+            testing::write_screenshot(testing::capture_client(platform, host.window()),
+                             sound ? "forms-image-sound.png" : "forms-image-text.png");
+        }
     }
     host.close();
 }

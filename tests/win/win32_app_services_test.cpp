@@ -6,6 +6,7 @@
 #include "hook/run_control.h"
 #include "model/macro_file.h"
 #include "native_dialog.h"
+#include "support/ready_state.h"
 #include "win/shell.h"
 
 #include <gtest/gtest.h>
@@ -104,13 +105,7 @@ TEST_F(AppWindowTest, TheOpenDialogGivesTheChosenFileOrNothingWhenCancelled) {
     EXPECT_TRUE(answer_open_dialog(*services_, file.wstring(), IDCANCEL).empty());
 }
 
-// The first-start screens done.
-State ready_state() {
-    State state;
-    state.settings.language_asked = true;
-    state.settings.terms_accepted = 2;
-    return state;
-}
+using testing::ready_state;
 
 // A recording made through the engine, as the hooks feed it: a click, then a key.
 ActionList record_click_and_key(Engine& engine) {

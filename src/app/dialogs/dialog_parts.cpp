@@ -55,8 +55,10 @@ void end_framed_panel() {
     end_content_frame();
     OpenPanel panel = std::move(open_panels().back());
     open_panels().pop_back();
-    const float bottom = ImGui::GetItemRectMax().y + panel_margin;
-    const ImRect rect(panel.origin, ImVec2(panel.origin.x + panel.width, bottom));
+    // Never narrower than what it holds: a control wider than the inside keeps its margin.
+    const ImVec2 content_end = ImGui::GetItemRectMax();
+    const float right = std::max(panel.origin.x + panel.width, content_end.x + panel_margin);
+    const ImRect rect(panel.origin, ImVec2(right, content_end.y + panel_margin));
     panel.splitter->SetCurrentChannel(panel.painter, 0);
     const ThemePalette p = current_palette();
     panel.painter->AddRectFilled(rect.Min, rect.Max, p.surface.packed(), panel_radius);

@@ -2,7 +2,9 @@
 # monitor of its null sink; a signal played into the sink is what Wine's default
 # capture device delivers. The Windows test binary's *SoundServer tests then read it
 # through the real Core Audio calls (the Microphone source), and the Computer source
-# shows its error path (Wine 8 has no loopback capture).
+# shows its error path (Wine 8 has no loopback capture). In the real editor window a
+# Sound action takes its sound from a WAV file (Wine's devices have no peak meter, so
+# the form's recorder cannot listen) and a macro waiting for it hears the signal.
 source "$(dirname "$0")/../lib.sh"
 
 sound_dir=$(mktemp -d "$E2E_OUT/sound.XXXXXX")

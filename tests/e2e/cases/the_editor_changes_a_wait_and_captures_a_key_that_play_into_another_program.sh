@@ -1,0 +1,70 @@
+# A user edits a macro of two rows in the action editor, opened by a double click on
+# each row: the Wait's seconds become 1 (typed, then Apply), and the Key press gets
+# Ctrl+A, captured by pressing the keys (then Enter, which applies while no field has
+# the focus). F9 then plays the macro into the window of another program: it sees Ctrl
+# and A, marked as the program's own input, about a second after F9 (the player's
+# 250 ms start, then the wait). The editor is centred in the 1100 x 700 window, so its
+# fields stand where its pictures show them (scripts/screenshots.sh editor).
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/../program_lib.sh"
+trap 'e2e_stop_programs; pentilay_data_remove' EXIT
+
+pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2},"actions":[
+  {"type":"Wait","ms":3000},
+  {"type":"Key","keys":[66],"mode":"Tap","hold_ms":0}]}'
+start_target editor || exit 1
+e2e_start pentilay "$PENTILAY_EXE"
+window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
+e2e_focus "$window"
+sleep 1 # the hook thread installs its hooks; the first frame is drawn
+
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+# Rows are 34 high, the first one centred at y = 238; the pointer rests on a row first.
+double_click_row() { # row from 1
+  local y=$((238 + 34 * ($1 - 1)))
+  xdotool mousemove --window "$window" 500 "$y"; sleep 0.4
+  xdotool click --repeat 2 --delay 80 1; sleep 0.6
+}
+saved_actions() { grep -o '"actions":.*' "$pentilay_data/state.json" 2>/dev/null; }
+wait_saved() { # pattern seconds
+  local i
+  for i in $(seq 1 $(($2 * 10))); do
+    saved_actions | grep -qE "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The Wait: its seconds field, its "3" replaced by 1, then Apply.
+double_click_row 1
+click_at 376 368
+xdotool key --delay 80 End BackSpace BackSpace; xdotool type --delay 80 1; sleep 0.3
+click_at 626 439
+e2e_check "the Wait of 1 s reached state.json" wait_saved '\{"type":"Wait","ms":1000,' 5
+
+# The Key press: the capture button, Ctrl+A pressed, then Enter.
+double_click_row 2
+click_at 550 117
+xdotool key ctrl+a
+sleep 0.5
+xdotool key Return
+e2e_check "the Key press Ctrl+A reached state.json" wait_saved '"type":"Key","keys":\[(17|162),65\]' 5
+echo "--- the saved macro"; saved_actions
+
+# Another program in front, then F9.
+e2e_focus "$target_window"
+xdotool mousemove 150 150 click 1 # the target becomes Wine's active window too
+sleep 0.5
+mark=$(target_lines)
+xdotool key F9
+pressed=$(date +%s%N)
+e2e_check "the target saw A pressed" target_seen_since "$mark" "key-down 65 $own_input_marker" 8
+seen=$(date +%s%N)
+echo "--- what the target saw"; tail -n +"$((mark + 1))" "$target_log"
+first_key=$(tail -n +"$((mark + 1))" "$target_log" | grep -m1 -oE '^key-down (17|65) ')
+e2e_check "Ctrl came before A (first: $first_key)" test "$first_key" = "key-down 17 "
+ms=$(((seen - pressed) / 1000000))
+echo "   A arrived ${ms} ms after F9"
+e2e_check "after the wait (${ms} ms)" test "$ms" -ge 1000
+e2e_check "about a second after F9 (${ms} ms)" test "$ms" -le 3000
+exit "$e2e_failures"
