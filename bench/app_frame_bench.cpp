@@ -12,14 +12,20 @@
 //     every frame (follow:0, the selected row scrolled into view) or follows the row a run
 //     plays, a few rows further on each frame (follow:1). A new selection makes the
 //     status bar estimate the macro up to it, so follow:0 includes that walk.
+//   BM_OpenToFirstFrame: opening a 100,000-action macro file (App::open_file: read,
+//     parse, replace the list, reset the history) and drawing the first frame after it;
+//     reported as open_ms and first_frame_ms, no goal.
 //   BM_IdleFramesAfterInput: after one input, frames come at 1.6 s, 3.2 s and 4.8 s and
 //     then none: frames_after_tail (over 10 s of quiet) must be 0.
 
 #include "headless_app.h"
+#include "model/file_io.h"
+#include "model/macro_file.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 namespace pentilay {
@@ -58,6 +64,39 @@ void BM_FrameWith100kActions(benchmark::State& state) {
     state.counters["writes"] = window.services.writes.load();
 }
 BENCHMARK(BM_FrameWith100kActions)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+void BM_OpenToFirstFrame(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pentilay-open-bench";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "large.ptl";
+    const ActionList actions = bench::mixed_actions(100'000);
+    if (!replace_file_contents(file, macro_file_text(actions))) {
+        state.SkipWithError("the macro file could not be written");
+        return;
+    }
+    HeadlessWindow window(bench::ready_state_with({}));
+    window.frame(100ms);
+
+    std::vector<double> open, first_frame;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        window.app->open_file(file);
+        const auto opened = std::chrono::steady_clock::now();
+        window.frame(100ms);
+        const auto drawn = std::chrono::steady_clock::now();
+        open.push_back(std::chrono::duration<double, std::milli>(opened - begin).count());
+        first_frame.push_back(std::chrono::duration<double, std::milli>(drawn - opened).count());
+        state.PauseTiming();
+        if (window.app->notice || window.engine->actions.get().size() != actions.size())
+            state.SkipWithError("the macro file did not open");
+        state.ResumeTiming();
+    }
+    window.app->autosaver().wait_until_idle();
+    std::filesystem::remove_all(folder);
+    state.counters["open_ms"] = percentile(open, 0.50);
+    state.counters["first_frame_ms"] = percentile(first_frame, 0.50);
+}
+BENCHMARK(BM_OpenToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_TableWith100kActions(benchmark::State& state) {
     std::vector<double> all;

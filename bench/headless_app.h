@@ -52,6 +52,7 @@ public:
     void toggle_maximized() override {}
     void request_close() override {}
     void begin_system_move() override {}
+    void set_caption_areas(std::span<const ImRect>) override {}
     void begin_resize(ResizeDirection) override {}
     void set_cursor(CursorShape) override {}
     bool message_box(std::string_view, MessageKind) override { return false; }

@@ -30,6 +30,27 @@ screens=(main-window main-window-macro main-window-drag main-window-menu main-wi
 
 show_main_window() { :; } # the window as it opens
 
+# The ribbon's tabs, with a short macro and three recent files; the tabs are 32 high
+# under the 32-high title bar.
+screens+=(ribbon-recent-menu ribbon-add-action-menu ribbon-playback ribbon-other)
+seed_ribbon() {
+  pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2,"recent":[
+    "C:\\Users\\someone\\Documents\\weekly report.ptl",
+    "C:\\Users\\someone\\Documents\\log in.ptl",
+    "C:\\Users\\someone\\Desktop\\fill the form.json"]},"actions":[
+    {"type":"Click","button":"Left","mode":"Click","pos":[640,360],"hold_ms":0},
+    {"type":"Wait","ms":750},
+    {"type":"Key","keys":[13],"mode":"Tap","hold_ms":0}]}'
+}
+seed_ribbon_recent_menu() { seed_ribbon; }
+show_ribbon_recent_menu() { click_at 38 48; click_at 330 100; xdotool mousemove --window "$window" 400 190; sleep 0.3; }
+seed_ribbon_add_action_menu() { seed_ribbon; }
+show_ribbon_add_action_menu() { click_at 270 100; xdotool mousemove --window "$window" 300 216; sleep 0.3; }
+seed_ribbon_playback() { seed_ribbon; }
+show_ribbon_playback() { click_at 230 48; }
+seed_ribbon_other() { seed_ribbon; }
+show_ribbon_other() { click_at 320 48; }
+
 # A macro of every kind of action, with a loop block; the settings' JSON members
 # beyond the first-start ones may be given.
 seed_macro() { # [SETTINGS-MEMBERS]

@@ -220,6 +220,9 @@ public:
 
     // The ribbon's commands and the file commands (ribbon.cpp, file_commands.cpp).
     void run_ribbon_command(const RibbonCommand& command);
+    void add_loop();                       // an endless loop block at the insertion index
+    void delete_all();                     // after its question
+    void open_recent(std::size_t index);   // nothing when the index left the list
     void new_macro();
     void open_dialog();
     void open_file(const std::filesystem::path& path);

@@ -13,11 +13,13 @@
 #include "vision/stored_picture.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,7 @@ struct FileDialogRequest {
     std::vector<FileFilter> filters;
     bool multiple = false;          // open only: several files may be chosen
     std::string default_name;       // save only: the proposed file name
+    std::optional<std::filesystem::path> start_folder; // none: the dialog's own choice
 };
 
 // How a texture is sampled when it is drawn larger or smaller than its pixels.
@@ -80,6 +83,11 @@ public:
     // Hands the pointer to the window system, which moves or resizes the window until
     // the primary button is released.
     virtual void begin_system_move() = 0;
+    // Where the window system itself takes a press as one on a title bar (until the next
+    // call): it moves the window on a drag, snapping it to the screen's edges, and
+    // maximises or restores it on a double click. Such presses never reach the frame.
+    // The title bar's buttons lie outside these rectangles. Points, like the frame's.
+    virtual void set_caption_areas(std::span<const ImRect> areas) = 0;
     virtual void begin_resize(ResizeDirection direction) = 0;
     // The pointer's shape for the rest of this frame.
     virtual void set_cursor(CursorShape shape) = 0;

@@ -90,10 +90,13 @@ Response dialog_button(std::string_view label, DialogButtonKind kind, ImVec2 min
         ImDrawList& painter = *ImGui::GetWindowDrawList();
         const WidgetVisuals& state = v.widget(widget_state(enabled, response.hovered, response.held));
         Color fill = state.weak_fill, border = state.border, ink = enabled ? p.text : p.text_disabled;
-        if (kind == DialogButtonKind::Primary && enabled) {
-            fill = response.held ? mix_color(p.accent, black, 0.15f) : response.hovered ? mix_color(p.accent, white, 0.12f) : p.accent;
+        if ((kind == DialogButtonKind::Primary || kind == DialogButtonKind::Success) && enabled) {
+            const Color base = kind == DialogButtonKind::Primary ? p.accent : success_green;
+            fill = response.held ? mix_color(base, black, 0.15f) : response.hovered ? mix_color(base, white, 0.12f) : base;
             border = fill;
             ink = white;
+        } else if (kind == DialogButtonKind::Accent && enabled) {
+            ink = readable_text_color(p.accent, p.control);
         }
         painter.AddRectFilled(response.min, response.max, fill.packed(), state.rounding);
         painter.AddRect(response.min, response.max, border.packed(), state.rounding);

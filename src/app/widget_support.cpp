@@ -71,4 +71,12 @@ void paint_label(ImDrawList& painter, float x, float centre_y, TextFont font, Co
     paint_text(painter, ImVec2(x, centre_y - size.y / 2), font, colour, text);
 }
 
+void row_label(std::string_view text, float height, TextFont font, Color colour) {
+    const ImVec2 size = measure_text(font, text);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImRect rect(at, at + ImVec2(size.x, height));
+    ImGui::ItemSize(rect.GetSize());
+    if (ImGui::ItemAdd(rect, 0)) paint_label(*ImGui::GetWindowDrawList(), at.x, at.y + height / 2, font, colour, text);
+}
+
 } // namespace pentilay::widget_support

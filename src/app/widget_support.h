@@ -40,6 +40,10 @@ float width_here();
 // Paints `text` with its box's left edge at `x`, centred vertically on `centre_y`.
 void paint_label(ImDrawList& painter, float x, float centre_y, TextFont font, Color colour, std::string_view text);
 
+// `text` taken as one item `height` high, centred vertically in it (a label beside
+// fields of that height).
+void row_label(std::string_view text, float height, TextFont font, Color colour);
+
 inline ImRect rect_of(const Response& response) { return ImRect(response.min, response.max); }
 
 } // namespace pentilay::widget_support

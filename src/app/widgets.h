@@ -99,6 +99,8 @@ Response list_button(std::string_view label, bool selected, float width = std::n
 enum class DialogButtonKind : std::uint8_t {
     Standard,
     Primary, // white text on the accent colour: the window's main action
+    Success, // white text on the green: a banner's Apply
+    Accent,  // the label in the accent colour, made readable on the button's fill
 };
 // At least `minimum` (88 x 30 unless a window asks for more).
 inline const ImVec2 dialog_button_minimum{88, 30};

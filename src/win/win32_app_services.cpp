@@ -103,6 +103,9 @@ void Win32AppServices::begin_system_move() {
     ReleaseCapture();
     PostMessageW(host_.window(), WM_SYSCOMMAND, kMoveByCaption, 0);
 }
+void Win32AppServices::set_caption_areas(std::span<const ImRect> areas) {
+    host_.set_caption_areas({areas.begin(), areas.end()});
+}
 void Win32AppServices::begin_resize(ResizeDirection direction) {
     ReleaseCapture();
     PostMessageW(host_.window(), WM_SYSCOMMAND, size_command(direction), 0);
@@ -119,13 +122,15 @@ namespace {
 // What one common file dialog needs while it is open: the texts it points into.
 struct FileDialog {
     FileDialog(HWND owner, const FileDialogRequest& request, std::size_t buffer_size)
-        : buffer(buffer_size, L'\0'), filter(file_dialog_filter(request.filters)), title(to_wide(request.title)) {
+        : buffer(buffer_size, L'\0'), filter(file_dialog_filter(request.filters)), title(to_wide(request.title)),
+          folder(request.start_folder ? request.start_folder->wstring() : std::wstring()) {
         fields.lStructSize = sizeof(fields);
         fields.hwndOwner = owner;
         fields.lpstrFilter = filter.c_str();
         fields.lpstrFile = buffer.data();
         fields.nMaxFile = static_cast<DWORD>(buffer.size());
         fields.lpstrTitle = title.c_str();
+        if (!folder.empty()) fields.lpstrInitialDir = folder.c_str();
     }
     FileDialog(const FileDialog&) = delete;
     FileDialog& operator=(const FileDialog&) = delete;
@@ -133,6 +138,7 @@ struct FileDialog {
     std::vector<wchar_t> buffer;
     std::wstring filter;
     std::wstring title;
+    std::wstring folder;
     OPENFILENAMEW fields{};
 };
 

@@ -25,6 +25,7 @@ public:
     void toggle_maximized() override;
     void request_close() override;
     void begin_system_move() override;
+    void set_caption_areas(std::span<const ImRect> areas) override;
     void begin_resize(ResizeDirection direction) override;
     void set_cursor(CursorShape shape) override;
 

@@ -265,7 +265,9 @@ void WindowHost::draw_frame(const FrameFunction& frame) {
     if (in_frame_ || destroyed_ || !render_target_) return;
     in_frame_ = true;
     scheduler_->begin_frame();
-    const bool input_seen = input_since_frame_;
+    // Input held back by the last frame is replayed in this one, which may change what
+    // the window shows as much as new input: it too is followed by one more frame.
+    const bool input_seen = input_since_frame_ || !input_.empty();
     input_since_frame_ = false;
 
     // A new atlas needs a new font texture, which the backend makes in its new frame.
@@ -445,6 +447,15 @@ LRESULT WindowHost::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             }
         }
         return 0;
+    case WM_NCHITTEST: {
+        POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        ScreenToClient(window_, &point);
+        const ImVec2 at = points_from_pixels(ImVec2(static_cast<float>(point.x), static_cast<float>(point.y)), dpi_scale_);
+        for (const ImRect& area : caption_areas_) {
+            if (area.Contains(at)) return HTCAPTION;
+        }
+        return HTCLIENT;
+    }
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
         limits->ptMinTrackSize.x = pixels_from_points(static_cast<float>(options_.min_width), dpi_scale_);

@@ -40,6 +40,7 @@
 #include "platform/platform.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <d3d11.h>
 #include <windows.h>
@@ -49,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct ImGuiContext;
 
@@ -112,6 +114,12 @@ public:
     ImTextureID create_texture(const std::uint8_t* rgba, std::uint32_t width, std::uint32_t height);
     void release_texture(ImTextureID texture);
 
+    // UI thread: where a press counts as one on a title bar (points, in the client
+    // area), until the next call. Windows then moves the window on a drag, snapping it to
+    // the screen's edges, and maximises or restores it on a double click; such presses
+    // never reach the frame.
+    void set_caption_areas(std::vector<ImRect> areas) { caption_areas_ = std::move(areas); }
+
     // UI thread, inside a frame: keep the window open despite the close request.
     void cancel_close() { close_cancelled_ = true; }
     // UI thread: close the window after the current frame (or at once between frames).
@@ -156,6 +164,7 @@ private:
     bool destroyed_ = false;
     bool input_since_frame_ = false;
     int buttons_held_ = 0;
+    std::vector<ImRect> caption_areas_;
     const FrameFunction* running_frame_ = nullptr; // while run() runs
     const char* (*previous_clipboard_getter_)(void*) = nullptr;
     void* previous_clipboard_data_ = nullptr;

@@ -35,6 +35,13 @@ class AppFixture : public ::testing::Test {
 protected:
     static constexpr std::uintptr_t window_handle = 0x4711;
 
+    // ready_state() with `count` waits of 10, 20, 30... ms.
+    static State state_with_waits(std::size_t count) {
+        State state = ready_state();
+        for (std::size_t i = 0; i < count; ++i) state.actions.push_back(Action{Action::Wait{10 * (i + 1), 0}});
+        return state;
+    }
+
     void SetUp() override {
         platform.reset();
         reset_process_flags();

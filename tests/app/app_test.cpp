@@ -19,12 +19,6 @@ using namespace std::chrono_literals;
 
 class AppTest : public AppFixture {
 protected:
-    static State state_with_waits(std::size_t count) {
-        State state = ready_state();
-        for (std::size_t i = 0; i < count; ++i) state.actions.push_back(wait(10 * (i + 1)));
-        return state;
-    }
-
     // Draws the frames the App asks for (and nothing else) for `span` of virtual time;
     // the time of each since the call.
     std::vector<Duration> requested_frames(Duration span) {
@@ -71,9 +65,9 @@ TEST_F(AppTest, PanelsStackFromTheTopAndTheStatusBarSitsAtTheBottom) {
     struct Case {
         const char* name;
         bool installed;
-        int central_top; // the install banner is as high as its margins while empty
+        int central_top; // the install banner: its 30-high buttons and its margins
     };
-    for (const Case& row : {Case{"installed", true, 160}, Case{"not installed", false, 172}}) {
+    for (const Case& row : {Case{"installed", true, 160}, Case{"not installed", false, 202}}) {
         SCOPED_TRACE(row.name);
         services().installed_copy = row.installed;
         start();

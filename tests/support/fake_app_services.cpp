@@ -15,6 +15,7 @@ std::vector<std::string> FakeAppServices::state_writes() const {
 
 bool FakeAppServices::message_box(std::string_view text, MessageKind kind) {
     messages.push_back({std::string(text), kind});
+    if (while_open) while_open();
     if (answers.empty()) return false;
     const bool answer = answers.front();
     answers.pop_front();
@@ -23,6 +24,7 @@ bool FakeAppServices::message_box(std::string_view text, MessageKind kind) {
 
 std::vector<std::filesystem::path> FakeAppServices::open_file_dialog(const FileDialogRequest& request) {
     dialogs.push_back(request);
+    if (while_open) while_open();
     if (open_choices.empty()) return {};
     std::vector<std::filesystem::path> chosen = std::move(open_choices.front());
     open_choices.pop_front();
@@ -31,6 +33,7 @@ std::vector<std::filesystem::path> FakeAppServices::open_file_dialog(const FileD
 
 std::optional<std::filesystem::path> FakeAppServices::save_file_dialog(const FileDialogRequest& request) {
     dialogs.push_back(request);
+    if (while_open) while_open();
     if (save_choices.empty()) return std::nullopt;
     std::optional<std::filesystem::path> chosen = std::move(save_choices.front());
     save_choices.pop_front();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,7 @@ public:
     std::size_t count(std::string_view call) const;
     std::vector<ResizeDirection> resizes;
     std::optional<CursorShape> cursor; // the last shape set
+    std::vector<ImRect> caption_areas; // as last set
     struct Message {
         std::string text;
         MessageKind kind;
@@ -57,6 +59,9 @@ public:
     bool run_value = false;
     bool run_value_writable = true; // false: writing and deleting the Run value fail
     std::shared_ptr<HttpsClient> https;
+    // Runs while a message box or a file dialog is open, as the real ones pump messages
+    // there (a test checks what may happen meanwhile).
+    std::function<void()> while_open;
 
     // --- AppServices ----------------------------------------------------------------------
     void hide_window() override { calls.emplace_back("hide_window"); }
@@ -69,6 +74,7 @@ public:
     }
     void request_close() override { calls.emplace_back("request_close"); }
     void begin_system_move() override { calls.emplace_back("begin_system_move"); }
+    void set_caption_areas(std::span<const ImRect> areas) override { caption_areas.assign(areas.begin(), areas.end()); }
     void begin_resize(ResizeDirection direction) override { resizes.push_back(direction); }
     void set_cursor(CursorShape shape) override { cursor = shape; }
 

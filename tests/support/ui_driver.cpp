@@ -546,18 +546,35 @@ std::vector<Color> UiDriver::shape_colours(const ImRect& rect) const {
 
 std::vector<Color> UiDriver::text_colours(const ImRect& rect) const {
     std::vector<Color> colours;
-    for (const Triangle& triangle : triangles_)
-        if (triangle.kind == Triangle::Kind::GlyphFirst && rect.Contains(triangle.centre()))
+    for (std::size_t index = 0; index < triangles_.size(); ++index) {
+        const Triangle& triangle = triangles_[index];
+        if (triangle.kind == Triangle::Kind::GlyphFirst && rect.Contains(triangle.centre()) && !glyph_hidden(index))
             add_distinct(colours, Color::from_packed(triangle.colours[0]));
+    }
     return colours;
+}
+
+// A glyph under an opaque fill painted after it (a window over the panels) is not seen.
+bool UiDriver::glyph_hidden(std::size_t index) const {
+    const ImVec2 centre = triangles_[index].centre();
+    for (std::size_t later = index + 1; later < triangles_.size(); ++later) {
+        const Triangle& cover = triangles_[later];
+        if (cover.kind != Triangle::Kind::Solid || !cover.clip.Contains(centre)) continue;
+        const ImU32 colour = cover.colours[0];
+        if (colour != cover.colours[1] || colour != cover.colours[2]) continue; // a soft edge
+        if ((colour >> IM_COL32_A_SHIFT) == 0xFF && inside_triangle(centre, cover.points)) return true;
+    }
+    return false;
 }
 
 std::string UiDriver::text_in(const ImRect& rect) const {
     std::string text;
     bool first = true;
     float line_y = 0, pen_end = 0;
-    for (const Triangle& triangle : triangles_) {
-        if (triangle.kind != Triangle::Kind::GlyphFirst || !rect.Contains(triangle.centre())) continue;
+    for (std::size_t index = 0; index < triangles_.size(); ++index) {
+        const Triangle& triangle = triangles_[index];
+        if (triangle.kind != Triangle::Kind::GlyphFirst || !rect.Contains(triangle.centre()) || glyph_hidden(index))
+            continue;
         const ImFontGlyph& glyph = *triangle.glyph;
         // The first half's corners: top left, top right, bottom right.
         const ImVec2 top_left = triangle.points[0], bottom_right = triangle.points[2];

@@ -163,11 +163,13 @@ public:
     // `point`; none drawn: fully transparent black.
     Color fill_at(ImVec2 point) const;
     // The distinct colours of shapes (fills and strokes) and of text whose triangles
-    // lie inside `rect` (their centres), in painting order.
+    // lie inside `rect` (their centres), in painting order; text only where it is left
+    // in sight (as text_in).
     std::vector<Color> shape_colours(const ImRect& rect) const;
     std::vector<Color> text_colours(const ImRect& rect) const;
-    // The text painted inside `rect`, rebuilt from the glyphs: spaces from the gaps
-    // between glyphs, a line break where the baseline changes.
+    // The text painted inside `rect` and left in sight (no opaque fill painted over it
+    // later), rebuilt from the glyphs: spaces from the gaps between glyphs, a line break
+    // where the baseline changes.
     std::string text_in(const ImRect& rect) const;
     // How many triangles were painted inside `rect`.
     int triangles_in(const ImRect& rect) const;
@@ -195,6 +197,7 @@ private:
     };
 
     const UiItem* find_one(std::string_view window, std::string_view label) const;
+    bool glyph_hidden(std::size_t index) const;
     void capture_draw_data();
     std::uint64_t paint_fingerprint() const;
     ImVec2 centre_of(const UiItem& target) const;

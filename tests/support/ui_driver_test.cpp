@@ -167,6 +167,13 @@ TEST_F(UiDriverTest, ReadsFillsTextColoursAndTheTextItself) {
             painter.AddRectFilled(ImVec2(100, 100), ImVec2(300, 140), fill.packed());
             painter.AddText(ImVec2(110, 110), ink.packed(), "100% %s  %n ##x");
             painter.AddText(ImVec2(110, 200), ink.packed(), "one\ntwo");
+            // Text under an opaque fill painted later (a window over a panel) is out of
+            // sight; under a translucent one it still shows.
+            painter.AddText(ImVec2(110, 300), ink.packed(), "under");
+            painter.AddRectFilled(ImVec2(100, 290), ImVec2(300, 330), fill.packed());
+            painter.AddText(ImVec2(110, 300), ink.packed(), "over");
+            painter.AddText(ImVec2(110, 400), ink.packed(), "dimmed");
+            painter.AddRectFilled(ImVec2(100, 390), ImVec2(300, 430), fill.with_alpha(0x80).packed());
         });
     });
     ui.frame();
@@ -178,6 +185,8 @@ TEST_F(UiDriverTest, ReadsFillsTextColoursAndTheTextItself) {
     EXPECT_EQ(ui.text_colours(band), std::vector<Color>{ink});
     EXPECT_EQ(ui.shape_colours(ImRect(ImVec2(99, 99), ImVec2(301, 141))), std::vector<Color>{fill});
     EXPECT_EQ(ui.text_in(ImRect(ImVec2(100, 190), ImVec2(300, 260))), "one\ntwo");
+    EXPECT_EQ(ui.text_in(ImRect(ImVec2(100, 290), ImVec2(300, 330))), "over");
+    EXPECT_EQ(ui.text_in(ImRect(ImVec2(100, 390), ImVec2(300, 430))), "dimmed");
     EXPECT_EQ(ui.triangles_in(ImRect(ImVec2(400, 400), ImVec2(500, 500))), 0);
 }
 

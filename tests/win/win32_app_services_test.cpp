@@ -3,7 +3,10 @@
 #include "win/win32_app_services.h"
 
 #include "app_window_fixture.h"
+#include "hook/run_control.h"
+#include "model/macro_file.h"
 #include "native_dialog.h"
+#include "support/ready_state.h"
 #include "win/shell.h"
 
 #include <gtest/gtest.h>
@@ -50,24 +53,45 @@ TEST_F(AppWindowTest, ClosingWithoutTheTraySavesAndDestroysTheWindow) {
     EXPECT_EQ(saved->actions.size(), 1u);
 }
 
-// The open dialog this thread shows, answered by another thread as a user would: the
-// file's name typed into the name field, then Open (or Cancel).
+// The next file dialog that `thread` shows, answered from a helper thread as a user
+// would: the name typed into the name field, then the button (IDOK or IDCANCEL).
+class DialogAnswer {
+public:
+    DialogAnswer(DWORD thread, std::wstring typed, int button)
+        : helper_([this, thread, typed = std::move(typed), button] {
+              const HWND dialog = testing::wait_for_dialog(thread);
+              if (!dialog) return;
+              wchar_t title[128] = {};
+              GetWindowTextW(dialog, title, 128);
+              title_ = title;
+              // The name field: edt1 in the older layout, the edit inside cmb13 in the newer.
+              SetDlgItemTextW(dialog, 0x480, typed.c_str());
+              SetDlgItemTextW(dialog, 0x47C, typed.c_str());
+              testing::press_dialog_button(dialog, button);
+          }) {}
+    ~DialogAnswer() {
+        if (helper_.joinable()) helper_.join();
+    }
+    DialogAnswer(const DialogAnswer&) = delete;
+    DialogAnswer& operator=(const DialogAnswer&) = delete;
+
+    // The answered dialog's title; empty when none came.
+    std::wstring title() {
+        if (helper_.joinable()) helper_.join();
+        return title_;
+    }
+
+private:
+    std::wstring title_;
+    std::thread helper_;
+};
+
 std::vector<fs::path> answer_open_dialog(Win32AppServices& services, const std::wstring& typed, int button) {
-    const DWORD this_thread = GetCurrentThreadId();
-    std::thread user([&] {
-        const HWND dialog = testing::wait_for_dialog(this_thread);
-        if (!dialog) return;
-        // The name field: edt1 in the older layout, the edit inside cmb13 in the newer.
-        SetDlgItemTextW(dialog, 0x480, typed.c_str());
-        SetDlgItemTextW(dialog, 0x47C, typed.c_str());
-        testing::press_dialog_button(dialog, button);
-    });
+    DialogAnswer user(GetCurrentThreadId(), typed, button);
     FileDialogRequest request;
     request.title = "Open a macro";
     request.filters = {{"Pentilay macro", {"ptl", "json"}}};
-    std::vector<fs::path> chosen = services.open_file_dialog(request);
-    user.join();
-    return chosen;
+    return services.open_file_dialog(request);
 }
 
 TEST_F(AppWindowTest, TheOpenDialogGivesTheChosenFileOrNothingWhenCancelled) {
@@ -78,6 +102,82 @@ TEST_F(AppWindowTest, TheOpenDialogGivesTheChosenFileOrNothingWhenCancelled) {
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_TRUE(fs::equivalent(chosen[0], file));
     EXPECT_TRUE(answer_open_dialog(*services_, file.wstring(), IDCANCEL).empty());
+}
+
+using testing::ready_state;
+
+// A recording made through the engine, as the hooks feed it: a click, then a key.
+ActionList record_click_and_key(Engine& engine) {
+    start_recording(engine);
+    const Instant origin = engine.record_origin.get();
+    engine.events.with_locked([&](std::vector<InputEvent>& events) {
+        events.push_back({origin + 100ms, InputKind::ButtonDown, MouseButton::Left, 0, 200, 150});
+        events.push_back({origin + 160ms, InputKind::ButtonUp, MouseButton::Left, 0, 200, 150});
+        events.push_back({origin + 400ms, InputKind::KeyDown, MouseButton::Left, 'A', 0, 0});
+        events.push_back({origin + 450ms, InputKind::KeyUp, MouseButton::Left, 'A', 0, 0});
+    });
+    stop_recording(engine, StopFrom::Elsewhere);
+    return engine.actions.get();
+}
+
+// The File tab's buttons clicked in the real window; the native dialogs, shown inside
+// that frame, answered from a helper thread.
+TEST_F(AppWindowTest, SaveAsThenOpenBringsARecordedMacroBack) {
+    State state = ready_state();
+    start(std::move(state));
+    app_->installed = true;
+    const ActionList recorded = record_click_and_key(*engine_);
+    ASSERT_GE(recorded.size(), 2u);
+    app_->ribbon_tab = 0;
+    driver().frames(2);
+
+    const fs::path file = data_.path() / "recorded.ptl";
+    {
+        DialogAnswer user(GetCurrentThreadId(), (data_.path() / "recorded").wstring(), IDOK);
+        driver().click(driver().item("Save as"));
+        EXPECT_EQ(user.title(), L"Save the macro");
+    }
+    EXPECT_EQ(engine_->status.get(), "Saved: recorded.ptl") << "the extension is added";
+    const Result<ActionList> on_disk = read_macro_file(file);
+    ASSERT_TRUE(on_disk) << on_disk.error();
+    EXPECT_EQ(on_disk.value(), recorded);
+
+    driver().click(driver().item("New"));
+    EXPECT_TRUE(engine_->actions.get().empty()) << "a saved macro is cleared without a question";
+    EXPECT_FALSE(engine_->current_file.get().has_value());
+    {
+        DialogAnswer user(GetCurrentThreadId(), file.wstring(), IDOK);
+        driver().click(driver().item("Open"));
+        EXPECT_EQ(user.title(), L"Open a macro");
+    }
+    EXPECT_EQ(engine_->actions.get(), recorded);
+    EXPECT_EQ(engine_->status.get(), "Opened: recorded.ptl");
+    const std::optional<fs::path> current = engine_->current_file.get();
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(fs::equivalent(*current, file));
+    const std::vector<fs::path> recent = engine_->settings.get().recent;
+    ASSERT_FALSE(recent.empty());
+    EXPECT_TRUE(fs::equivalent(recent.front(), file));
+    EXPECT_FALSE(app_->notice.has_value());
+}
+
+TEST_F(AppWindowTest, AFailedOpenShowsTheNoticeAndKeepsTheMacro) {
+    State state = ready_state();
+    state.actions.push_back(Action{Action::Wait{250, 0}});
+    start(std::move(state));
+    app_->installed = true;
+    app_->ribbon_tab = 0;
+    driver().frames(2);
+    const fs::path file = data_.path() / "broken.ptl";
+    testing::write_bytes(file, "not a macro");
+    {
+        DialogAnswer user(GetCurrentThreadId(), file.wstring(), IDOK);
+        driver().click(driver().item("Open"));
+        EXPECT_EQ(user.title(), L"Open a macro");
+    }
+    EXPECT_EQ(app_->notice, std::optional<std::string>("Could not open this file:\nthis file is not a Pentilay macro"));
+    EXPECT_EQ(engine_->actions.get(), (ActionList{Action{Action::Wait{250, 0}}}));
+    EXPECT_FALSE(engine_->current_file.get().has_value());
 }
 
 TEST(Win32AppServices, FileDialogFiltersAndMultipleChoicesAreReadAsTheDialogsWriteThem) {

@@ -221,6 +221,37 @@ TEST_F(WindowHostTest, AButtonHeldIntoAMoveOrResizeLoopIsUpWhenTheLoopEnds) {
     host.close();
 }
 
+// A press and a release that arrive between two frames are replayed over two; the
+// frame that sees the release (a tab chosen, a menu opened) is followed by one more, in
+// which what the click changed is drawn.
+TEST_F(WindowHostTest, AFrameThatReplaysHeldBackInputIsFollowedByOneMore) {
+    int frames = 0;
+    int release_frame = 0;
+    const WindowHost::FrameFunction frame = [&](FrameContext&) {
+        ++frames;
+        if (ImGui::IsMouseReleased(ImGuiMouseButton_Left)) release_frame = frames;
+    };
+    const auto draw_until_idle = [&] {
+        for (int idle = 0; idle < 50;) {
+            if (host.run_once(frame)) {
+                idle = 0;
+            } else {
+                ++idle;
+                std::this_thread::sleep_for(2ms);
+            }
+        }
+    };
+    host.scheduler()->request_repaint();
+    draw_until_idle();
+    frames = 0;
+    PostMessageW(host.window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 300));
+    PostMessageW(host.window(), WM_LBUTTONUP, 0, MAKELPARAM(400, 300));
+    draw_until_idle();
+    ASSERT_EQ(release_frame, 2) << "the press in the first frame, the release in the second";
+    EXPECT_EQ(frames, 3);
+    host.close();
+}
+
 // The UI driver on the real host: the pointer, clicks and typing arrive as Windows
 // messages and the frames are rendered and presented.
 TEST_F(WindowHostTest, TheUiDriverClicksAndTypesIntoTheRealWindow) {
