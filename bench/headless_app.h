@@ -69,6 +69,7 @@ public:
     std::optional<std::filesystem::path> executable_path() override { return std::nullopt; }
     bool is_installed_copy() override { return true; }
     Result<std::filesystem::path> install_running_program() override { return Failure{"none"}; }
+    void launch_installed_copy(const std::filesystem::path&) override {}
     bool run_value_present() override { return false; }
     void apply_run_at_startup(bool) override {}
     std::shared_ptr<HttpsClient> https_client() override { return nullptr; }

@@ -129,6 +129,8 @@ public:
     virtual bool is_installed_copy() = 0;
     // The installed executable, or the error text for "Installation failed: {}".
     virtual Result<std::filesystem::path> install_running_program() = 0;
+    // Starts the installed copy with "--after-install": it waits for this process to end.
+    virtual void launch_installed_copy(const std::filesystem::path& installed_exe) = 0;
     virtual bool run_value_present() = 0;
     virtual void apply_run_at_startup(bool enable) = 0;
 

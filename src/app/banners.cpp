@@ -104,6 +104,17 @@ void App::show_install_banner(AppFrame& frame) {
     }
 }
 
-void App::install_on_this_pc() {}
+// The installed copy takes over: the state is saved for it to read, it is started, and
+// this process ends (the copy waits for the single-instance mutex to come free).
+void App::install_on_this_pc() {
+    const Result<std::filesystem::path> installed = services.install_running_program();
+    if (!installed) {
+        notice = trf("Installation failed: {}", {installed.error()});
+        return;
+    }
+    if (const std::optional<std::string> text = engine->snapshot().to_json()) services.write_state_file(*text);
+    services.launch_installed_copy(installed.value());
+    quit();
+}
 
 } // namespace pentilay

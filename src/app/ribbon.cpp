@@ -289,10 +289,7 @@ void App::run_ribbon_command(const RibbonCommand& command) {
     case Kind::Redo: undo_redo(UndoOrRedo::Redo); break;
     case Kind::Install: install_on_this_pc(); break;
     case Kind::Shortcuts: shortcuts_open = true; break;
-    case Kind::KeyMacros:
-        key_macros_notice.reset();
-        key_macros_open = true;
-        break;
+    case Kind::KeyMacros: open_key_macros_window(); break;
     case Kind::Language:
         languages = installed_languages();
         language_message.reset();

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "model/state_file.h"
 #include "win/install.h"
+#include "win/install_system.h"
 #include "win/picture_import.h"
 #include "win/shell.h"
 #include "win/sound_file_reader.h"
@@ -201,6 +202,9 @@ std::optional<std::filesystem::path> Win32AppServices::executable_path() {
 bool Win32AppServices::is_installed_copy() { return pentilay::is_installed_copy(); }
 Result<std::filesystem::path> Win32AppServices::install_running_program() {
     return pentilay::install_running_program();
+}
+void Win32AppServices::launch_installed_copy(const std::filesystem::path& installed_exe) {
+    pentilay::launch_installed_copy(installed_exe);
 }
 bool Win32AppServices::run_value_present() { return pentilay::run_value_present(); }
 void Win32AppServices::apply_run_at_startup(bool enable) { pentilay::apply_run_at_startup(enable); }

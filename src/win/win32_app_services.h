@@ -47,6 +47,7 @@ public:
     std::optional<std::filesystem::path> executable_path() override;
     bool is_installed_copy() override;
     Result<std::filesystem::path> install_running_program() override;
+    void launch_installed_copy(const std::filesystem::path& installed_exe) override;
     bool run_value_present() override;
     void apply_run_at_startup(bool enable) override;
 

@@ -75,5 +75,39 @@ TEST_F(BannersTest, LaterHidesOnlyTheBannerAndInstalledShowsNeither) {
     EXPECT_FALSE(ui->has("Install on this PC"));
 }
 
+TEST_F(BannersTest, AFailedInstallSaysWhyAndTheProgramGoesOn) {
+    services().install_result = Failure{"the folder is read-only"};
+    start();
+    ui->frames(2);
+    ui->click(ui->item("Install now"));
+    EXPECT_EQ(app->notice, "Installation failed: the folder is read-only");
+    EXPECT_EQ(services().count("launch_installed_copy C:/Users/someone/Programs/Pentilay.exe"), 0u);
+    ui->frame();
+    EXPECT_TRUE(ui->has("Installation failed: the folder is read-only")) << "shown as the notice";
+}
+
+// The installed copy reads the state this process saved just before starting it, and
+// this process ends (tray icon first) so the copy can take the single-instance mutex.
+TEST_F(BannersTest, AnInstallSavesTheStateStartsTheInstalledCopyAndEnds) {
+    EXPECT_EXIT(
+        {
+            State state = ready_state();
+            state.actions.push_back(wait(1));
+            start(std::move(state));
+            services().on_launch = [this] {
+                const std::vector<std::string> writes = services().state_writes();
+                const bool saved = !writes.empty() && writes.back().find("\"Wait\"") != std::string::npos;
+                std::fputs(saved ? "launched after saving;" : "launched before saving;", stderr);
+            };
+            engine->set_quit_step(QuitStep::BeforeExit, [this] {
+                std::fputs(services().count("remove_tray_icon") == 1 ? "tray icon removed" : "tray icon kept", stderr);
+            });
+            ui->frames(2);
+            ui->click(ui->item("Install now"));
+            std::fputs("still running", stderr);
+        },
+        ::testing::ExitedWithCode(0), "launched after saving;tray icon removed");
+}
+
 } // namespace
 } // namespace pentilay::testing

@@ -56,6 +56,7 @@ public:
     std::optional<std::filesystem::path> executable = std::filesystem::path("C:/Users/someone/Pentilay.exe");
     bool installed_copy = false;
     Result<std::filesystem::path> install_result = std::filesystem::path("C:/Users/someone/Programs/Pentilay.exe");
+    std::function<void()> on_launch; // runs when the installed copy is started
     bool run_value = false;
     bool run_value_writable = true; // false: writing and deleting the Run value fail
     std::shared_ptr<HttpsClient> https;
@@ -96,6 +97,10 @@ public:
     std::optional<std::filesystem::path> executable_path() override { return executable; }
     bool is_installed_copy() override { return installed_copy; }
     Result<std::filesystem::path> install_running_program() override { return install_result; }
+    void launch_installed_copy(const std::filesystem::path& installed_exe) override {
+        calls.push_back("launch_installed_copy " + installed_exe.generic_string());
+        if (on_launch) on_launch();
+    }
     bool run_value_present() override { return run_value; }
     void apply_run_at_startup(bool enable) override {
         calls.emplace_back(enable ? "apply_run_at_startup on" : "apply_run_at_startup off");
