@@ -39,6 +39,22 @@ TEST_F(AppWindowTest, ClosingWithGermanCurrentHidesTheWindowAndSaysSoInGerman) {
     EXPECT_EQ(engine_->status.get(), "Pentilay läuft im Hintergrund: Die Tastenkürzel bleiben aktiv.");
 }
 
+// The saved language's pack, written by start-up from the built-in bytes, is what the
+// real window draws.
+TEST_F(AppWindowTest, TheWindowSpeaksTheSavedLanguage) {
+    ASSERT_TRUE(install_builtin_language("de"));
+    set_language("de");
+    State state = testing::ready_state();
+    state.settings.language = "de";
+    start(std::move(state));
+    testing::UiDriver& ui = driver();
+    ui.frames(2);
+    for (const char* tab : {"Datei", "Aufnehmen und bearbeiten", "Wiedergabe", "Weiteres"}) {
+        EXPECT_TRUE(ui.has(tab)) << tab;
+    }
+    EXPECT_FALSE(ui.has("Record and edit"));
+}
+
 TEST_F(AppWindowTest, ClosingWithoutTheTraySavesAndDestroysTheWindow) {
     State state;
     state.settings.close_to_tray = false;
