@@ -19,9 +19,10 @@ e2e_focus "$window"
 sleep 1 # the hook thread installs its hooks; the first frame is drawn
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
-# Rows are 34 high, the first one centred at y = 238; the pointer rests on a row first.
+# Rows are 34 high, the first one centred at y = 268 (under the ribbon and the install
+# banner of a copy that is not installed); the pointer rests on a row first.
 double_click_row() { # row from 1
-  local y=$((238 + 34 * ($1 - 1)))
+  local y=$((268 + 34 * ($1 - 1)))
   xdotool mousemove --window "$window" 500 "$y"; sleep 0.4
   xdotool click --repeat 2 --delay 80 1; sleep 0.6
 }
