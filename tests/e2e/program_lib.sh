@@ -26,6 +26,16 @@ pentilay_data_seed() {
   [ $# -eq 0 ] || printf '%s' "$1" >"$pentilay_data/state.json"
 }
 pentilay_data_remove() { rm -rf "$pentilay_data"; }
+# The saved state's action list, and a wait of up to SECONDS for it to match PATTERN.
+saved_actions() { grep -o '"actions":.*' "$pentilay_data/state.json" 2>/dev/null; }
+wait_saved() { # PATTERN SECONDS
+  local i
+  for i in $(seq 1 $(($2 * 10))); do
+    saved_actions | grep -qE "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 pentilay_quit_event() { wine "$programs/set_event.exe" 'Local\PentilayQuit'; }
 

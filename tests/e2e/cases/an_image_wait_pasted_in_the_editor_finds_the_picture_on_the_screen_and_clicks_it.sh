@@ -29,15 +29,6 @@ e2e_focus "$window"
 sleep 1 # the hook thread installs its hooks; the first frame is drawn
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
-saved_actions() { grep -o '"actions":.*' "$pentilay_data/state.json" 2>/dev/null; }
-wait_saved() { # pattern seconds
-  local i
-  for i in $(seq 1 $(($2 * 10))); do
-    saved_actions | grep -qE "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # Detect, its "Detect image" row, then, once the editor stands still, "Paste" (where it
 # stands from Apply, the primary button) and Apply, found again as the form has grown.

@@ -26,15 +26,6 @@ double_click_row() { # row from 1
   xdotool mousemove --window "$window" 500 "$y"; sleep 0.4
   xdotool click --repeat 2 --delay 80 1; sleep 0.6
 }
-saved_actions() { grep -o '"actions":.*' "$pentilay_data/state.json" 2>/dev/null; }
-wait_saved() { # pattern seconds
-  local i
-  for i in $(seq 1 $(($2 * 10))); do
-    saved_actions | grep -qE "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # The Wait: its seconds field, its "3" replaced by 1, then Apply.
 double_click_row 1

@@ -21,15 +21,6 @@ e2e_focus "$window"
 sleep 1 # the hook thread installs its hooks; the first frame is drawn
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
-saved_actions() { grep -o '"actions":.*' "$pentilay_data/state.json" 2>/dev/null; }
-wait_saved() { # pattern seconds
-  local i
-  for i in $(seq 1 $(($2 * 10))); do
-    saved_actions | grep -qE "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # "X Y", in the window, of the centre of the pixels of COLOUR in the ribbon (the top
 # 200 rows of the window's picture), once the pointer rests off them; up to 10 s.
 shot=$E2E_OUT/ribbon-icons.png
