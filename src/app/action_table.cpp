@@ -41,7 +41,7 @@ using namespace widget_support;
 
 namespace {
 
-PanelSpec central_panel(const ThemePalette& palette) {
+PanelShape central_panel(const ThemePalette& palette) {
     return {"central_panel", std::nullopt, palette.bg, {8, 8, 12, 6}};
 }
 constexpr float panel_bottom_margin = 6;

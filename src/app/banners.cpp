@@ -22,10 +22,10 @@ constexpr Color key_edit_green = Color::hex(0x22A046);
 constexpr float kButtonRowHeight = 30; // dialog_button's height
 constexpr TextFont kKeyFont{FontFamily::Bold, 14};
 
-PanelSpec key_edit_panel(const ThemePalette& palette) {
+PanelShape key_edit_panel(const ThemePalette& palette) {
     return {"key-edit", std::nullopt, mix_color(palette.surface, key_edit_green, 0.18f), {12, 12, 8, 8}};
 }
-PanelSpec install_panel(const ThemePalette& palette) {
+PanelShape install_panel(const ThemePalette& palette) {
     return {"install", std::nullopt, mix_color(palette.surface, palette.accent, 0.10f), {12, 12, 6, 6}};
 }
 

@@ -23,16 +23,16 @@ float last_height(const std::string& name) {
 
 } // namespace
 
-void PanelLayout::begin(const PanelSpec& spec, Edge edge) {
-    const std::string name(spec.id);
+void PanelLayout::begin(const PanelShape& shape, Edge edge) {
+    const std::string name(shape.id);
     const float width = remaining_.GetWidth();
     ImVec2 position = remaining_.Min;
     ImGuiWindowFlags flags = kPanelFlags;
     if (edge == Edge::Central) {
         ImGui::SetNextWindowSize(remaining_.GetSize());
-    } else if (spec.height) {
-        ImGui::SetNextWindowSize(ImVec2(width, *spec.height));
-        if (edge == Edge::Bottom) position.y = remaining_.Max.y - *spec.height;
+    } else if (shape.height) {
+        ImGui::SetNextWindowSize(ImVec2(width, *shape.height));
+        if (edge == Edge::Bottom) position.y = remaining_.Max.y - *shape.height;
     } else {
         // As high as its content, as wide as the window.
         ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
@@ -41,8 +41,8 @@ void PanelLayout::begin(const PanelSpec& spec, Edge edge) {
     }
     ImGui::SetNextWindowPos(position);
 
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(spec.fill));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(spec.margins.left, 0.0f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(shape.fill));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(shape.margins.left, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
@@ -52,18 +52,18 @@ void PanelLayout::begin(const PanelSpec& spec, Edge edge) {
 
     // Dear ImGui pads both sides alike: the right and the top margin are set here.
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const float right_shift = spec.margins.right - spec.margins.left;
+    const float right_shift = shape.margins.right - shape.margins.left;
     window->WorkRect.Max.x -= right_shift;
     window->ContentRegionRect.Max.x -= right_shift;
     // The top margin is a part of the content, which starts at the window's top edge.
-    window->DC.CursorPos.y += spec.margins.top;
+    window->DC.CursorPos.y += shape.margins.top;
     window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, window->DC.CursorPos.y);
 }
 
-void PanelLayout::end(const PanelSpec& spec, Edge edge) {
+void PanelLayout::end(const PanelShape& shape, Edge edge) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     // The bottom margin belongs to the content, so that a content-sized panel keeps it.
-    window->DC.CursorMaxPos.y += spec.margins.bottom;
+    window->DC.CursorMaxPos.y += shape.margins.bottom;
     const float height = window->Size.y;
     ImGui::End();
 

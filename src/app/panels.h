@@ -3,11 +3,11 @@
 // panel that takes what is left, each a Dear ImGui window without decoration.
 //
 //   PanelLayout layout(screen);             once per frame, the whole window
-//   layout.top(spec, [&] { ... });          title bar, tabs, ribbon, banners: top down
-//   layout.bottom(spec, [&] { ... });       the status bar
-//   layout.central(spec, [&] { ... });      the action table: the rest
+//   layout.top(shape, [&] { ... });          title bar, tabs, ribbon, banners: top down
+//   layout.bottom(shape, [&] { ... });       the status bar
+//   layout.central(shape, [&] { ... });      the action table: the rest
 //
-// A panel is exactly `height` high, or as high as its content when the spec gives none
+// A panel is exactly `height` high, or as high as its content when the shape gives none
 // (measured in this frame: Dear ImGui sizes such a window by its last content). Its
 // content starts inside the margins; GetContentRegionAvail() ends at the right margin.
 // The windows never come to the front when clicked, so that every modal window drawn
@@ -30,7 +30,7 @@ struct PanelMargins {
     float bottom = 0;
 };
 
-struct PanelSpec {
+struct PanelShape {
     std::string_view id;          // the window's name: "titlebar", "status", ...
     std::optional<float> height;  // none: as high as the content
     Color fill;
@@ -41,20 +41,20 @@ class PanelLayout {
 public:
     explicit PanelLayout(ImRect screen = {}) : remaining_(screen) {}
 
-    template <typename Content> void top(const PanelSpec& spec, Content&& content) {
-        begin(spec, Edge::Top);
+    template <typename Content> void top(const PanelShape& shape, Content&& content) {
+        begin(shape, Edge::Top);
         content();
-        end(spec, Edge::Top);
+        end(shape, Edge::Top);
     }
-    template <typename Content> void bottom(const PanelSpec& spec, Content&& content) {
-        begin(spec, Edge::Bottom);
+    template <typename Content> void bottom(const PanelShape& shape, Content&& content) {
+        begin(shape, Edge::Bottom);
         content();
-        end(spec, Edge::Bottom);
+        end(shape, Edge::Bottom);
     }
-    template <typename Content> void central(const PanelSpec& spec, Content&& content) {
-        begin(spec, Edge::Central);
+    template <typename Content> void central(const PanelShape& shape, Content&& content) {
+        begin(shape, Edge::Central);
         content();
-        end(spec, Edge::Central);
+        end(shape, Edge::Central);
     }
 
     // What is not covered by a panel yet.
@@ -62,8 +62,8 @@ public:
 
 private:
     enum class Edge { Top, Bottom, Central };
-    void begin(const PanelSpec& spec, Edge edge);
-    void end(const PanelSpec& spec, Edge edge);
+    void begin(const PanelShape& shape, Edge edge);
+    void end(const PanelShape& shape, Edge edge);
 
     ImRect remaining_;
 };

@@ -28,8 +28,8 @@ namespace {
 
 constexpr TextFont kTabFont{FontFamily::Proportional, 14};
 
-PanelSpec tabs_panel(const ThemePalette& palette) { return {"tabs", 32.0f, palette.bg, {8, 8, 0, 0}}; }
-PanelSpec ribbon_panel(const ThemePalette& palette) { return {"ribbon", 96.0f, palette.surface_low, {10, 10, 6, 4}}; }
+PanelShape tabs_panel(const ThemePalette& palette) { return {"tabs", 32.0f, palette.bg, {8, 8, 0, 0}}; }
+PanelShape ribbon_panel(const ThemePalette& palette) { return {"ribbon", 96.0f, palette.surface_low, {10, 10, 6, 4}}; }
 
 RibbonCommand plain(RibbonCommand::Kind kind) { return RibbonCommand{kind, std::nullopt, 0}; }
 

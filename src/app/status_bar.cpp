@@ -21,7 +21,7 @@ using namespace widget_support;
 
 namespace {
 
-PanelSpec status_panel(const ThemePalette& palette) { return {"status", 24.0f, palette.bg, {10, 10, 0, 0}}; }
+PanelShape status_panel(const ThemePalette& palette) { return {"status", 24.0f, palette.bg, {10, 10, 0, 0}}; }
 constexpr TextFont status_font{FontFamily::Proportional, 13};
 
 struct StatusBarInputs {

@@ -23,7 +23,7 @@ constexpr TextFont kNameFont{FontFamily::Bold, 15};
 constexpr std::string_view kNameFirst = "Penti";
 constexpr std::string_view kNameRest = "lay";
 
-PanelSpec title_bar_panel(const ThemePalette& palette) { return {"titlebar", 32.0f, palette.bg, {}}; }
+PanelShape title_bar_panel(const ThemePalette& palette) { return {"titlebar", 32.0f, palette.bg, {}}; }
 
 enum class Glyph : std::uint8_t { Close, Maximize, Restore, Minimize };
 
