@@ -127,14 +127,15 @@ source "$root/tests/e2e/program_lib.sh" # the data folder's helpers
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
 press() { xdotool key --window "$window" "$@"; sleep 0.3; }
 
-# Waits until two pictures of the window in a row are the same: the frame has settled.
+# Waits until two pictures of the window in a row are the same and drawn: the frame has settled.
 shoot() { # name
   local file=$out/$1.png previous=$E2E_OUT/previous.png i
   import -window "$window" "$previous"
   for i in $(seq 1 20); do
     sleep 0.2
     import -window "$window" "$file"
-    cmp -s "$file" "$previous" && break
+    # A window not drawn yet is one colour; two of those in a row are not a settled frame.
+    cmp -s "$file" "$previous" && [ "$(identify -format %k "$file" 2>/dev/null)" != 1 ] && break
     cp "$file" "$previous"
   done
   echo "screenshots: $file"
