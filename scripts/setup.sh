@@ -13,7 +13,7 @@ mkdir -p "$build"
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool x11-utils cmake ninja-build
   g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
-  nlohmann-json3-dev libstb-dev imagemagick xz-utils unicode-data
+  nlohmann-json3-dev libstb-dev imagemagick tesseract-ocr xz-utils unicode-data # tesseract: end-to-end cases read the window
   pulseaudio pulseaudio-utils python3
   fonts-dejavu-core fonts-wqy-microhei
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good # sound files: Wine decodes them through GStreamer

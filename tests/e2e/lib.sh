@@ -11,6 +11,8 @@
 #   e2e_focus WINDOW             gives the window the keyboard focus
 #   e2e_wait_exit NAME SECS      waits for the program; prints its exit code
 #   e2e_screenshot FILE          the whole display as a PNG; fails when none was taken
+#   e2e_window_text WINDOW       the text the window shows, read off its picture
+#   e2e_wait_text WINDOW ERE SECS  waits until the window shows a line matching ERE
 #   e2e_prefix_pgrep PATTERN     pids matching PATTERN that run in this prefix
 #   e2e_windows_tests FILTER     runs those tests of the Windows test binary, which the
 #                                runner then counts one by one beside the case
@@ -135,6 +137,31 @@ e2e_prefix_pgrep() {
 e2e_screenshot() {
   rm -f "$1"
   import -window root "$1" && [ -s "$1" ] && identify "$1" >/dev/null 2>&1
+}
+
+# The program draws its texts itself, so nothing but the picture holds them: the window
+# is read with tesseract, on a grey picture twice its size (the UI's small print reads
+# much better so). One thread keeps a read to about a second on a loaded machine.
+e2e_window_text() {
+  local png=$e2e_out/window-text.$$.png
+  import -window "$1" png:- 2>/dev/null | convert - -colorspace gray -resize 200% "$png" 2>/dev/null &&
+    OMP_THREAD_LIMIT=1 tesseract "$png" - 2>/dev/null | tr -s ' ' | grep -v '^ *$'
+  local rc=$?
+  rm -f "$png"
+  return $rc
+}
+
+e2e_wait_text() {
+  local window=$1 pattern=$2 seconds=$3 text deadline=$((SECONDS + $3))
+  while :; do
+    text=$(e2e_window_text "$window")
+    grep -qE -- "$pattern" <<<"$text" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && break
+    sleep 0.3
+  done
+  e2e_log "after ${seconds} s the window shows no line matching /$pattern/; it reads:"
+  printf '%s\n' "$text" | sed 's/^/    /' >&2
+  return 1
 }
 
 e2e_windows_tests() {

@@ -1,5 +1,6 @@
-# Pentilay.exe opens its window titled "Pentilay" within 20 s, draws it, and ends
-# with code 0 when the window is closed (with closing to the notification area off).
+# Pentilay.exe opens its window titled "Pentilay" within 20 s and draws it, texts and
+# all (a first start, so the language question), and ends with code 0 when the window
+# is closed (with closing to the notification area off).
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../program_lib.sh"
 trap 'e2e_stop_programs; pentilay_data_remove' EXIT
@@ -15,6 +16,7 @@ e2e_check "the display's screenshot is taken" e2e_screenshot "$E2E_OUT/main-wind
 pixel=$(convert "$E2E_OUT/main-window.png" -format '%[pixel:p{800,500}]' info:)
 e2e_check "window content is drawn (centre pixel '$pixel')" \
   test -n "$pixel" -a "$pixel" != "srgb(0,0,0)" -a "$pixel" != "black"
+e2e_check "the window shows its texts" e2e_wait_text "$window" 'Choose the language of Pentilay' 10
 
 e2e_focus "$window"
 xdotool key alt+F4
