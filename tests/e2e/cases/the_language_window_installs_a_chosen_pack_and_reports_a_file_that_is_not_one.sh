@@ -24,44 +24,11 @@ e2e_start pentilay "$PENTILAY_EXE"
 window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
 e2e_focus "$window"
 
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
-# "X Y" of the middle of the first word, or else line, of text matching ERE on the
-# window's picture whose top lies from y = FROM to above TO, read as e2e_window_text
-# reads it (twice the size, hence the halves). tesseract's tsv gives each line's box
-# (level 4), then its words' (level 5).
-text_position() { # ERE FROM [TO]
-  local png=$E2E_OUT/text-position.$$.png
-  import -window "$window" png:- 2>/dev/null | convert - -colorspace gray -resize 200% "$png" 2>/dev/null &&
-    OMP_THREAD_LIMIT=1 tesseract "$png" - tsv 2>/dev/null | awk -F'\t' -v pattern="$1" -v from="$2" -v to="${3:-100000}" '
-      function take(l, t, w, h) {
-        if (!found && t / 2 >= from && t / 2 < to) { print int((l + w / 2) / 2), int((t + h / 2) / 2); found = 1 }
-      }
-      function flush() { if (text ~ pattern) take(left, top, width, height) }
-      $1 == 4 { flush(); left = $7; top = $8; width = $9; height = $10; text = "" }
-      $1 == 5 { text = text == "" ? $12 : text " " $12; if ($12 ~ pattern) take($7, $8, $9, $10) }
-      END { flush(); exit !found }'
-  local rc=$?
-  rm -f "$png"
-  return $rc
-}
-wait_text_position() { # SECONDS ERE FROM [TO]
-  local deadline=$((SECONDS + $1))
-  while :; do
-    text_position "${@:2}" && return 0
-    [ "$SECONDS" -ge "$deadline" ] && break
-    sleep 0.3
-  done
-  e2e_log "after $1 s the window shows no text matching /$2/ from y = $3 to ${4:-the bottom}"
-  return 1
-}
-
 # The tabs stand under the 32-high title bar, the ribbon's buttons under the tabs.
-read -r x y < <(wait_text_position 20 '^Other$' 32 64) || exit 1
-click_at "$x" "$y"
-read -r x y < <(wait_text_position 10 '^Language$' 64) || exit 1
-click_at "$x" "$y"
-read -r x install_y < <(wait_text_position 10 'Install a language' 64) || exit 1
-click_at "$x" "$install_y"
+click() { e2e_click_text "$window" "$@" && sleep 0.4; }
+click Other 20 32 64 || exit 1
+click Language 10 64 || exit 1
+click "Install a" 10 64 || exit 1
 dialog=$(e2e_wait_window 'Install a language…' 20) || { e2e_log "the open dialog did not appear"; exit 1; }
 # The name field has the focus: the folder first, then, once the dialog lists its
 # files, the two names.
@@ -81,6 +48,6 @@ languages=$pentilay_data/languages
 e2e_check "the pack is in the languages folder byte for byte" cmp "$chosen/frysk.json" "$languages/fy.json"
 e2e_check "and nothing else is ($(ls "$languages" 2>/dev/null | tr "\n" " "))" test "$(ls "$languages" 2>/dev/null)" = fy.json
 # The installed list ends where the available ones begin; the report is further down.
-read -r x available_y < <(wait_text_position 5 '^Available languages$' 64) || exit 1
-e2e_check "the installed list shows Frysk" wait_text_position 5 '^Frysk$' 64 "$available_y" >/dev/null
+read -r _ available_y < <(e2e_wait_text_at "$window" "Available languages" 5 64) || exit 1
+e2e_check "the installed list shows Frysk" e2e_wait_text_at "$window" Frysk 5 64 "$available_y" >/dev/null
 exit "$e2e_failures"

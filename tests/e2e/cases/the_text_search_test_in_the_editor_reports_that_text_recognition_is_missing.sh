@@ -35,4 +35,5 @@ e2e_check "the window is shown where it was" test "$after" = "$before"
 e2e_check "the window is viewable" grep -q 'Map State: IsViewable' <<<"$after"
 e2e_check "the window is among the visible ones" \
   grep -qx "$window" < <(xdotool search --onlyvisible --name '^Pentilay$')
+e2e_screenshot "$E2E_OUT/text-search-test.png" # for the reader of a failure
 exit "$e2e_failures"
