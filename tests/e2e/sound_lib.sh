@@ -25,8 +25,7 @@ sound_start_server() {
   export PULSE_SERVER=unix:$sound_dir/runtime/pulse/native # this one, whatever the caller named
   pulseaudio --daemonize=no --exit-idle-time=-1 --log-target=stderr >"$E2E_OUT/pulseaudio.log" 2>&1 &
   sound_server_pid=$!
-  local i
-  for i in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   e2e_check "the sound server answers" pactl info >/dev/null || return 1
   e2e_check "the null sink's monitor is the default source" pactl set-default-source auto_null.monitor
 }
@@ -65,7 +64,7 @@ sound_stop() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
-  sound_player_pid= sound_server_pid=
+  sound_player_pid="" sound_server_pid=""
   [ -z "$sound_dir" ] || rm -rf "$sound_dir"
   sound_dir=
 }

@@ -7,9 +7,8 @@
 # finished". The file is one second of that signal: its tones, trimmed out of it,
 # match every second of what plays.
 #
-# The window stands at 250,150 in its 1100 x 700 size. The editor is found by its
-# Apply button, the primary one: "The microphone" stands 300 left of and 331 above its
-# centre, "Choose a sound file" 233 left of and 139 above it, while no sound is chosen.
+# The window stands at 250,150 in its 1100 x 700 size. The form's choices are clicked
+# by their words; Apply, the primary button, by its colour.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../program_lib.sh"
 source "$(dirname "$0")/../sound_lib.sh"
@@ -34,8 +33,8 @@ apply_centre() { # [from-y]
 # The open dialog has no title of its own: it is the program's other visible window
 # that is wider than its hidden helper windows.
 wait_dialog() { # seconds
-  local i id width
-  for i in $(seq 1 $(($1 * 10))); do
+  local id width
+  for _ in $(seq 1 $(($1 * 10))); do
     for id in $(xdotool search --onlyvisible --class '^pentilay\.exe$' 2>/dev/null); do
       [ "$id" != "$window" ] || continue
       width=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n 's/^WIDTH=//p')
@@ -46,14 +45,14 @@ wait_dialog() { # seconds
   return 1
 }
 
+click_words() { e2e_click_text "$window" "$1" 15 && sleep 0.5; }
 # The "Record and edit" tab, Detect, its "Detect sound" row; then the microphone.
-click_at 132 49
+click_words "Record and edit" || exit 1
 click_at 455 100
-click_at 477 221
+click_words "Detect sound" || exit 1
 read -r ax ay < <(apply_centre) || { e2e_log "the editor did not open"; exit 1; }
-click_at $((ax - 300)) $((ay - 331))
-read -r ax ay < <(apply_centre) || { e2e_log "the editor's Apply was lost"; exit 1; }
-click_at $((ax - 233)) $((ay - 139))
+click_words "The microphone" || exit 1
+click_words "Choose a sound" || exit 1
 
 dialog=$(wait_dialog 20) || { e2e_log "the open dialog did not appear"; exit 1; }
 e2e_focus "$dialog" # its file name field has the focus
