@@ -286,7 +286,8 @@ std::optional<RowMenuItem> draw_row_context_menu(const ThemePalette& p) {
     return chosen;
 }
 
-void show_open_context_menu(const ThemePalette& p, std::size_t row_count, ImGuiID menu_id, RowRequests& requests) {
+void show_open_context_menu(const ThemePalette& p, std::size_t row_count, bool busy, ImGuiID menu_id,
+                            RowRequests& requests) {
     if (!ImGui::IsPopupOpen(menu_id, ImGuiPopupFlags_None)) return;
     const int row = ImGui::GetCurrentWindow()->StateStorage.GetInt(menu_id, -1);
     ImGui::SetNextWindowSizeConstraints(ImVec2(160, 0), ImVec2(FLT_MAX, FLT_MAX));
@@ -295,8 +296,10 @@ void show_open_context_menu(const ThemePalette& p, std::size_t row_count, ImGuiI
     if (!ImGui::BeginPopupEx(menu_id, flags)) return;
     const ThemeVisuals& v = current_visuals();
     paint_window_shadow(ImGui::GetCurrentWindow()->Rect(), v.popup_rounding, v.popup_shadow);
-    if (row < 0 || static_cast<std::size_t>(row) >= row_count) {
-        ImGui::CloseCurrentPopup(); // its row went away with the list
+    // A menu opened just before a recording or a run began offers nothing during it, as
+    // a menu cannot be opened then.
+    if (busy || row < 0 || static_cast<std::size_t>(row) >= row_count) {
+        ImGui::CloseCurrentPopup(); // or its row went away with the list
     } else if (const std::optional<RowMenuItem> item = draw_row_context_menu(p)) {
         requests.context = {static_cast<std::size_t>(row), *item};
     }
@@ -371,7 +374,7 @@ void draw_action_rows(const TableInputs& in, const TableGeometry& g, const ImRec
         const ImRect row(row_left, top, row_right, top + action_row_height);
         draw_action_row(pass, row, i, actions[i], depths[i]);
     }
-    show_open_context_menu(in.palette, actions.size(), pass.menu_id, requests);
+    show_open_context_menu(in.palette, actions.size(), in.busy, pass.menu_id, requests);
     ImGui::EndChild();
 
     if (dragging && *state.drag_row < actions.size()) draw_drag_ghost(in, g, *state.drag_row, actions[*state.drag_row]);

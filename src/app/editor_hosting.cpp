@@ -53,9 +53,11 @@ float editor_window_width(float preferred_width, float screen_width) {
 
 float editor_body_max_height(float screen_height) { return std::max(screen_height - 190, 200.0f); }
 
+// The Image form grows with its other pictures; the Sound form with a recorded sound
+// and a time limit is taller than the window's default 700 points.
 bool editor_uses_scroll_area(const EditorState& state) {
     const Action* action = std::get_if<Action>(&state);
-    return action && action->kind() == ActionKind::Image;
+    return action && (action->kind() == ActionKind::Image || action->kind() == ActionKind::Sound);
 }
 
 EditorResult editor_result_after_keys(EditorResult from_buttons, const EditorKeys& keys, bool key_capture) {

@@ -345,6 +345,20 @@ TEST_F(ActionTableTest, TheContextMenuSelectsItsRowAndRunsTheChosenItem) {
     }
 }
 
+TEST_F(ActionTableTest, AMenuOpenWhenARunBeginsClosesAndChangesNothing) {
+    start_with(numbered_waits(5));
+    ui->right_click(row(2));
+    ui->frame();
+    ASSERT_TRUE(ui->has("Delete"));
+    const ImVec2 delete_item = ui->item("Delete").rect.GetCenter();
+    engine->recording.store(true);
+    ui->frame();
+    EXPECT_FALSE(ui->has("Delete")) << "the menu closed";
+    ui->click_at(delete_item);
+    ui->frames(2);
+    EXPECT_EQ(list_length(), 5u);
+}
+
 TEST_F(ActionTableTest, TheRemoveButtonSitsOnTheSelectedRowWhileIdleAndDeletes) {
     start_with(numbered_waits(5));
     EXPECT_FALSE(ui->has("row-trash")) << "nothing selected";

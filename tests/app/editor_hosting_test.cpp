@@ -40,7 +40,8 @@ TEST(EditorWindow, TitleAndWidthByState) {
         EXPECT_EQ(editor_title(row.state), row.title) << row.title;
         EXPECT_FLOAT_EQ(editor_preferred_width(row.state, false), row.width) << row.title;
         EXPECT_FLOAT_EQ(editor_preferred_width(row.state, true), row.width_with_keypad) << row.title;
-        EXPECT_EQ(editor_uses_scroll_area(row.state), row.title == "Detect image") << row.title;
+        EXPECT_EQ(editor_uses_scroll_area(row.state), row.title == "Detect image" || row.title == "Detect sound")
+            << row.title;
     }
 }
 

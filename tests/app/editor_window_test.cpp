@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 
 #include "app/editor_state.h"
+#include "audio/sound_fingerprint.h"
 #include "lang/tr.h"
 #include "support/action_builders.h"
 
@@ -369,6 +370,37 @@ TEST_F(EditorWindowTest, AnOpenedEditorAsksForTheFramesThatShowItAtItsHeight) {
         const ImVec2 settled = window->Size;
         ui->frames(3);
         EXPECT_EQ(window->Size.y, settled.y) << "already at its content's height";
+        ui->click(editor_item("Cancel"));
+        ui->until_idle();
+    }
+}
+
+// Every form at its tallest still has its buttons inside the 700-point window: what
+// does not fit scrolls.
+TEST_F(EditorWindowTest, TheTallestFormsKeepApplyInsideTheWindow) {
+    Action::Sound sound;
+    sound.specific = true;
+    SoundFrame loud;
+    loud.fill(-20.0f);
+    sound.sample = encode_sound_sample(std::vector<SoundFrame>(20, loud));
+    sound.timeout_ms = 5000; // the time limit brings "If no sound:"
+    Action::Image image; // its scroll area holds any number of other pictures
+    image.timeout_ms = 5000;
+    image.on_found = OnFound::Click;
+    image.others.resize(4);
+    Action::FindText find;
+    find.text = "OK";
+    find.timeout_ms = 5000;
+    find.on_found = OnFound::Click;
+    State state = ready_state();
+    state.actions = {Action{sound}, Action{image}, Action{find}, Action{Action::Key{{17, 16, 65}, KeyMode::Tap, 50}}};
+    const std::size_t rows = state.actions.size();
+    start(std::move(state));
+    for (std::size_t row = 0; row < rows; ++row) {
+        SCOPED_TRACE(row);
+        open_edit(row);
+        const ImRect apply = editor_item("Apply").rect;
+        EXPECT_LE(apply.Max.y, display_size.y);
         ui->click(editor_item("Cancel"));
         ui->until_idle();
     }
