@@ -266,7 +266,8 @@ std::optional<RowMenuItem> draw_row_context_menu(const ThemePalette& p) {
         if (item.item == RowMenuItem::Delete) {
             const ImVec2 at = ImGui::GetCursorScreenPos();
             ImGui::ItemSize(ImVec2(width, 9));
-            ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x, at.y + 4.5f), ImVec2(at.x + width, at.y + 4.5f),
+            // Stroked half a point below what it is given: the gap's middle row.
+            ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x, at.y + 4), ImVec2(at.x + width, at.y + 4),
                                                 p.separator.packed(), 1);
         }
         const ImGuiID id = next_auto_id("row-menu-item");

@@ -241,10 +241,10 @@ void App::show_modal_windows(AppFrame& frame) {
 
 void App::draw_window_border(AppFrame& frame) {
     if (frame.maximized) return;
-    // A one-pixel line whose middle lies half a pixel inside the window's edge.
+    // A one-pixel line whose middle lies half a pixel inside the window's edge: AddRect
+    // already strokes half a point inside the corners it is given.
     ImDrawList& painter = *ImGui::GetForegroundDrawList();
-    painter.AddRect(frame.screen.Min + ImVec2(0.5f, 0.5f), frame.screen.Max - ImVec2(0.5f, 0.5f),
-                    packed(frame.palette.border), 0.0f, 0, 1.0f);
+    painter.AddRect(frame.screen.Min, frame.screen.Max, packed(frame.palette.border), 0.0f, 0, 1.0f);
 
     const ImGuiIO& io = ImGui::GetIO();
     if (!ImGui::IsMousePosValid(&io.MousePos)) return;

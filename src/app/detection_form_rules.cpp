@@ -11,22 +11,26 @@ namespace pentilay {
 
 namespace {
 
+// The rows that the tables share, each label written once.
+constexpr FoundOption click_row{OnFound::Click, tr_noop("Click on it")};
+constexpr FoundOption move_row{OnFound::Move, tr_noop("Move the mouse there")};
+
 constexpr std::array image_options{
-    FoundOption{OnFound::Click, tr_noop("Click on it")},
-    FoundOption{OnFound::Move, tr_noop("Move the mouse there")},
+    click_row,
+    move_row,
     FoundOption{OnFound::Block, tr_noop("Play another macro")},
     FoundOption{OnFound::ExitLoop, tr_noop("Leave the loop")},
 };
 constexpr std::array text_options{
-    FoundOption{OnFound::Click, tr_noop("Click on it")},
+    click_row,
     FoundOption{OnFound::DoubleClick, tr_noop("Double-click")},
     FoundOption{OnFound::RightClick, tr_noop("Right-click")},
-    FoundOption{OnFound::Move, tr_noop("Move the mouse there")},
+    move_row,
     FoundOption{OnFound::Nothing, tr_noop("Just continue")},
 };
 constexpr std::array other_image_options{
-    FoundOption{OnFound::Click, tr_noop("Click on it")},
-    FoundOption{OnFound::Move, tr_noop("Move the mouse there")},
+    click_row,
+    move_row,
     FoundOption{OnFound::Nothing, tr_noop("Do nothing")},
 };
 

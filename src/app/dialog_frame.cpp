@@ -51,7 +51,8 @@ void begin_modal_title_bar(const ModalTitleBar& bar) {
         painter.AddRectFilled(rect.Min, rect.Max, bar.fill.packed(), 8, ImDrawFlags_RoundCornersTop);
         paint_icon(painter, ImVec2(rect.Min.x + 20, centre_y), 18, bar.icon, readable_text_color(bar.accent, bar.fill));
         paint_label(painter, rect.Min.x + 38, centre_y, title_font, bar.title_colour, bar.title);
-        painter.AddLine(ImVec2(rect.Min.x, rect.Max.y - 0.5f), ImVec2(rect.Max.x, rect.Max.y - 0.5f), bar.border.packed(), 1);
+        // AddLine strokes half a point below what it is given: the bar's last row.
+        painter.AddLine(ImVec2(rect.Min.x, rect.Max.y - 1), ImVec2(rect.Max.x, rect.Max.y - 1), bar.border.packed(), 1);
     }
     report_item(title_id, bar.title);
 

@@ -15,6 +15,7 @@
 #include "lang/tr.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,8 +164,11 @@ void draw_ribbon_tabs(std::uint8_t& tab) {
         if (selected) {
             painter.AddRectFilled(ImVec2(r.Min.x, r.Min.y + 2), ImVec2(r.Max.x, r.Max.y + 1), p.surface_low.packed(), 5,
                                   ImDrawFlags_RoundCornersTop);
-            painter.AddLine(ImVec2(r.Min.x + 0.5f, r.Min.y + 6), ImVec2(r.Min.x + 0.5f, r.Max.y + 1), p.border.packed());
-            painter.AddLine(ImVec2(r.Max.x - 0.5f, r.Min.y + 6), ImVec2(r.Max.x - 0.5f, r.Max.y + 1), p.border.packed());
+            // The columns of pixels the tab's edges fall in (tabs after the first start
+            // between pixels); AddLine strokes half a point right of what it is given.
+            const float left = std::floor(r.Min.x), right = std::ceil(r.Max.x) - 1;
+            painter.AddLine(ImVec2(left, r.Min.y + 6), ImVec2(left, r.Max.y + 1), p.border.packed());
+            painter.AddLine(ImVec2(right, r.Min.y + 6), ImVec2(right, r.Max.y + 1), p.border.packed());
             ink = p.text;
         } else if (response.hovered) {
             painter.AddRectFilled(ImVec2(r.Min.x, r.Min.y + 4), ImVec2(r.Max.x, r.Max.y - 4), p.bg_shade.packed(), 4);

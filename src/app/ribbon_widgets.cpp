@@ -146,7 +146,7 @@ void ribbon_separator() {
     const ImVec2 size(6 + 1 + 6, 80);
     ImGui::ItemSize(size);
     if (!ImGui::ItemAdd(ImRect(at, at + size), 0)) return;
-    const float x = at.x + 6.5f;
+    const float x = at.x + 6; // stroked half a point right of it: the middle column
     ImGui::GetWindowDrawList()->AddLine(ImVec2(x, at.y + 4), ImVec2(x, at.y + size.y - 4), p.border.packed(), 1);
 }
 
@@ -158,7 +158,8 @@ void ribbon_group_label(std::string_view caption, float width) {
     ImGui::ItemSize(rect.GetSize());
     if (ImGui::ItemAdd(rect, id)) {
         ImDrawList& painter = *ImGui::GetWindowDrawList();
-        painter.AddLine(ImVec2(rect.Min.x + 4, rect.Min.y + 0.5f), ImVec2(rect.Max.x - 4, rect.Min.y + 0.5f), p.border.packed(), 1);
+        // Stroked half a point below what it is given: the caption's top row.
+        painter.AddLine(ImVec2(rect.Min.x + 4, rect.Min.y), ImVec2(rect.Max.x - 4, rect.Min.y), p.border.packed(), 1);
         const ImVec2 text = measure_text(caption_font, caption);
         paint_text(painter, ImVec2(rect.GetCenter().x - text.x / 2, rect.Min.y + 8 - text.y / 2), caption_font,
                    p.text_secondary, caption);

@@ -97,8 +97,9 @@ void forget_arrows(ImGuiID id) {
 void paint_arrows(const ArrowColumn& arrows, const ThemePalette& p) {
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     painter.AddRectFilled(arrows.column.Min, arrows.column.Max, p.control.packed(), 4);
-    painter.AddLine(ImVec2(arrows.column.Min.x + 0.5f, arrows.column.Min.y + 2),
-                    ImVec2(arrows.column.Min.x + 0.5f, arrows.column.Max.y - 2), p.border.packed(), 1);
+    // Stroked half a point right of what it is given: the column's first column of pixels.
+    painter.AddLine(ImVec2(arrows.column.Min.x, arrows.column.Min.y + 2),
+                    ImVec2(arrows.column.Min.x, arrows.column.Max.y - 2), p.border.packed(), 1);
     for (int half = 0; half < 2; ++half) {
         const Response& response = arrows.responses[half];
         ImRect inset = arrows.halves[half];

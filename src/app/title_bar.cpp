@@ -27,11 +27,12 @@ PanelShape title_bar_panel(const ThemePalette& palette) { return {"titlebar", 32
 
 enum class Glyph : std::uint8_t { Close, Maximize, Restore, Minimize };
 
-// 1 px strokes centred on the button; the centre sits on a pixel's middle, so that
-// the lines stay sharp.
+// 1 px strokes centred on the button, along pixels' middles so that the lines stay
+// sharp: AddLine and AddRect stroke half a point below and right of the whole points
+// they are given, AddPolyline exactly along its half points.
 void paint_glyph(ImDrawList& painter, ImVec2 centre, Glyph glyph, Color colour) {
     const ImU32 ink = colour.packed();
-    const ImVec2 c(ImFloor(centre.x) + 0.5f, ImFloor(centre.y) + 0.5f);
+    const ImVec2 c(ImFloor(centre.x), ImFloor(centre.y));
     switch (glyph) {
     case Glyph::Close:
         painter.AddLine(c + ImVec2(-5, -5), c + ImVec2(5, 5), ink, 1);
@@ -39,7 +40,7 @@ void paint_glyph(ImDrawList& painter, ImVec2 centre, Glyph glyph, Color colour) 
         break;
     case Glyph::Maximize: painter.AddRect(c - ImVec2(5, 5), c + ImVec2(5, 5), ink, 1, 0, 1); break;
     case Glyph::Restore: {
-        const ImVec2 front = c + ImVec2(-1.5f, 1.5f);
+        const ImVec2 front = c + ImVec2(-1, 2);
         painter.AddRect(front - ImVec2(4, 4), front + ImVec2(4, 4), ink, 1, 0, 1);
         const ImVec2 back[] = {c + ImVec2(-2.5f, -3.5f), c + ImVec2(4.5f, -3.5f), c + ImVec2(4.5f, 3.5f)};
         painter.AddPolyline(back, 3, ink, ImDrawFlags_None, 1);

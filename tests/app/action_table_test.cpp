@@ -345,6 +345,15 @@ TEST_F(ActionTableTest, TheContextMenuSelectsItsRowAndRunsTheChosenItem) {
     }
 }
 
+TEST_F(ActionTableTest, TheContextMenusLineAboveDeleteCoversTheMiddleRowOfItsGap) {
+    start_with(numbered_waits(5));
+    ui->right_click(row(2));
+    ui->frame();
+    const ImRect item = ui->item("Delete").rect;
+    const ImRect gap(item.Min.x, item.Min.y - 9, item.Max.x, item.Min.y);
+    EXPECT_EQ(ui->painted_extent(gap, current_palette().separator).GetCenter().y, gap.Min.y + 4.5f);
+}
+
 TEST_F(ActionTableTest, AMenuOpenWhenARunBeginsClosesAndChangesNothing) {
     start_with(numbered_waits(5));
     ui->right_click(row(2));

@@ -353,6 +353,8 @@ TEST_F(AppTest, TheBorderAndTheResizeZonesAreThereOnlyWhileNotMaximised) {
         const std::vector<Color> edge = ui->shape_colours(ImRect(-1, -1, 3, 701)); // the left edge
         const bool border = std::find(edge.begin(), edge.end(), current_palette().border) != edge.end();
         EXPECT_EQ(border, !maximized);
+        // The border is the window's outermost ring of pixels.
+        if (!maximized) EXPECT_EQ(ui->painted_extent(ImRect(-1, 100, 3, 600), current_palette().border).GetCenter().x, 0.5f);
 
         ui->move_to(ImVec2(1097, 350));
         EXPECT_EQ(services().cursor, maximized ? std::nullopt : std::optional(CursorShape::ResizeHorizontal));

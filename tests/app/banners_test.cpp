@@ -4,7 +4,9 @@
 
 #include "app_fixture.h"
 
+#include "model/temp_folder.h"
 #include "support/action_builders.h"
+#include "support/environment.h"
 
 namespace pentilay::testing {
 namespace {
@@ -89,6 +91,9 @@ TEST_F(BannersTest, AFailedInstallSaysWhyAndTheProgramGoesOn) {
 // The installed copy reads the state this process saved just before starting it, and
 // this process ends (tray icon first) so the copy can take the single-instance mutex.
 TEST_F(BannersTest, AnInstallSavesTheStateStartsTheInstalledCopyAndEnds) {
+    // Ending saves the state in the data folder too.
+    const DeathTestFolder data;
+    const ScopedEnvironment appdata("APPDATA", data.path().string());
     EXPECT_EXIT(
         {
             State state = ready_state();

@@ -41,6 +41,8 @@ TEST_F(ModalFrameTest, TheBarIs40HighWithTitleIconAndCloseAndTheContentSits18Ins
     EXPECT_EQ(ui->text_colours(bar), std::vector<Color>{palette.text});
     EXPECT_EQ(ui->fill_at(ImVec2(300, 105)), palette.surface);
     EXPECT_TRUE(has_colour(ui->shape_colours(ImRect(ImVec2(100, 138), ImVec2(500, 141))), palette.border));
+    // The line along the bottom is the bar's last row of pixels, not half of two rows.
+    EXPECT_EQ(ui->painted_extent(ImRect(ImVec2(150, 134), ImVec2(450, 146)), palette.border).GetCenter().y, 139.5f);
     // The icon: 18 points, centred 20 from the left, in the accent made readable.
     const std::vector<Color> icon = ui->shape_colours(ImRect(ImVec2(110, 110), ImVec2(130, 130)));
     EXPECT_TRUE(has_colour(icon, readable_text_color(palette.accent, palette.surface)));

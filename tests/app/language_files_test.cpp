@@ -1,6 +1,7 @@
 #include "app/language_files.h"
 
 #include "lang/languages.h"
+#include "model/temp_folder.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,11 @@ namespace fs = std::filesystem;
 class LanguageFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root_ = fs::temp_directory_path() / ("pentilay-import-" + name);
-        fs::remove_all(root_);
         fs::create_directories(root_ / "chosen");
         environment_.emplace("APPDATA", (root_ / "appdata").string());
     }
     void TearDown() override {
         environment_.reset();
-        fs::remove_all(root_);
     }
 
     fs::path chosen(std::string_view file_name, std::string_view text) const {
@@ -51,7 +48,7 @@ protected:
         return found;
     }
 
-    fs::path root_;
+    testing::TempFolder root_;
     std::optional<testing::ScopedEnvironment> environment_;
 };
 

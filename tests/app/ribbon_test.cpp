@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <thread>
@@ -424,6 +425,13 @@ TEST_F(RibbonTest, TabsSwitchTheContentAndTheSelectedTabIsNotSaved) {
     EXPECT_TRUE(ui->has("About"));
     EXPECT_FALSE(ui->has("Play"));
     EXPECT_EQ(ui->text_colours(ui->item("File").rect).front(), mix_color(current_palette().text, current_palette().bg, 0.25f));
+    // The selected tab's side lines fill the columns of pixels its edges fall in (a tab
+    // after the first starts where the labels' widths put it, between pixels).
+    const ImRect tab = ui->item("Other").rect;
+    const Color border = current_palette().border;
+    const auto side = [&](float x) { return ImRect(x - 3, tab.Min.y + 8, x + 3, tab.Max.y); };
+    EXPECT_EQ(ui->painted_extent(side(tab.Min.x), border).GetCenter().x, std::floor(tab.Min.x) + 0.5f);
+    EXPECT_EQ(ui->painted_extent(side(tab.Max.x), border).GetCenter().x, std::ceil(tab.Max.x) - 0.5f);
     for (const std::string& text : saved_texts()) EXPECT_EQ(text.find("ribbon"), std::string::npos);
 }
 

@@ -148,6 +148,7 @@ TEST_F(RibbonDropdownTest, MenuRowsAre32HighWithIconsAndAHoverFill) {
 
 TEST_F(WidgetTest, GroupsLineTheirCaptionUpWithTheButtonsAndSeparatorsAre80High) {
     float caption_top = 0, separator_height = 0;
+    ImVec2 separator_at;
     draw([&] {
         ImGui::SetCursorScreenPos(ImVec2(10, 10));
         ImGui::BeginGroup();
@@ -158,6 +159,7 @@ TEST_F(WidgetTest, GroupsLineTheirCaptionUpWithTheButtonsAndSeparatorsAre80High)
         ImGui::EndGroup();
         ImGui::SameLine();
         const float top = ImGui::GetCursorScreenPos().y;
+        separator_at = ImGui::GetCursorScreenPos();
         ribbon_separator();
         separator_height = ImGui::GetItemRectMax().y - top;
     });
@@ -168,6 +170,11 @@ TEST_F(WidgetTest, GroupsLineTheirCaptionUpWithTheButtonsAndSeparatorsAre80High)
     EXPECT_EQ(ui->text_in(caption), "PLAYBACK");
     EXPECT_EQ(ui->text_colours(caption), std::vector<Color>{palette.text_secondary});
     EXPECT_EQ(separator_height, 80);
+    // Their lines cover whole pixels: the caption's top row, the separator's middle column.
+    const ImRect caption_line(caption.Min - ImVec2(0, 4), ImVec2(caption.Max.x, caption.Min.y + 4));
+    EXPECT_EQ(ui->painted_extent(caption_line, palette.border).GetCenter().y, caption.Min.y + 0.5f);
+    const ImRect separator(separator_at, separator_at + ImVec2(13, 80));
+    EXPECT_EQ(ui->painted_extent(separator, palette.border).GetCenter().x, separator_at.x + 6.5f);
 }
 
 } // namespace

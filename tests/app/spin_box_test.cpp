@@ -118,6 +118,9 @@ TEST_F(SpinBoxTest, TheArrowsShowOnlyWhileThePointerIsOverAnEnabledField) {
     EXPECT_EQ(up.rect.Min.y, 100 + 3);
     EXPECT_EQ(up.rect.Max.y, 100 + 14);
     EXPECT_EQ(ui->item(spin_arrow_id(response.id, -1)).rect.Max.y, 100 + 25);
+    // Its line on the left is the column's first column of pixels.
+    const ImRect line_zone(ImVec2(up.rect.Min.x - 2, 100 + 5), ImVec2(up.rect.Min.x + 3, 100 + 23));
+    EXPECT_EQ(ui->painted_extent(line_zone, palette.border).GetCenter().x, up.rect.Min.x + 0.5f);
 
     draw_whole(SpinBox{}, false);
     ui->hover(field());

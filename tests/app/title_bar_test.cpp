@@ -5,6 +5,8 @@
 
 #include "app_fixture.h"
 
+#include <cmath>
+
 namespace pentilay::testing {
 namespace {
 
@@ -94,6 +96,19 @@ TEST_F(TitleBarTest, HoveredButtonsFillAndTheCloseCrossTurnsWhite) {
     ui->hover(minimise);
     EXPECT_EQ(ui->fill_at(minimise.rect.Min + ImVec2(3, 3)), palette.bg_shade);
     EXPECT_EQ(ui->fill_at(corner), palette.bg);
+}
+
+TEST_F(TitleBarTest, TheGlyphsStrokesCoverWholePixels) {
+    start();
+    ui->frame();
+    const Color ink = current_palette().text;
+    const auto on_pixel_middle = [](float at) { return at - std::floor(at) == 0.5f; };
+    const float dash = ui->painted_extent(ui->item(title_bar_button_name(2)).rect, ink).GetCenter().y;
+    EXPECT_TRUE(on_pixel_middle(dash)) << "minimise's dash at y = " << dash;
+    const ImVec2 centre = ui->item(title_bar_button_name(1)).rect.GetCenter();
+    const ImRect left_side(centre.x - 8, centre.y - 3, centre.x - 2, centre.y + 3);
+    const float side = ui->painted_extent(left_side, ink).GetCenter().x;
+    EXPECT_TRUE(on_pixel_middle(side)) << "the left side of maximise's square at x = " << side;
 }
 
 TEST_F(TitleBarTest, TheNameIsInTwoColoursBesideTheLogo) {

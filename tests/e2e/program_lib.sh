@@ -16,6 +16,12 @@
 #                                     X Y WIDTH HEIGHT
 #   pentilay_settled_primary_button WINDOW [FROM-Y]
 #                                     the same once it stands still, not hovered
+#   pentilay_capture_ctrl_a_and_play WINDOW SAVED-ERE
+#                                     in the Key form open on WINDOW: Ctrl+A captured
+#                                     and applied (the saved actions then match
+#                                     SAVED-ERE), then F9 with the target in front;
+#                                     checks that it saw Ctrl, then A, about a second
+#                                     after F9 (a Wait of 1 s comes first)
 #
 # A case removes the data folder again at its end: trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
@@ -89,4 +95,34 @@ pentilay_settled_primary_button() {
     sleep 0.2
   done
   return 1
+}
+
+# The Key form's capture button stands at the top of the form, which is centred in the
+# 1100 x 700 window; Enter applies while no field has the focus. The target is clicked
+# as well as focused so that it becomes Wine's active window too. A arrives after the
+# player's 250 ms start and the Wait's second.
+pentilay_capture_ctrl_a_and_play() {
+  local window=$1 saved=$2 mark pressed seen first_key ms
+  xdotool mousemove --window "$window" 550 117 click 1; sleep 0.4 # "Click here, then press the key"
+  xdotool key ctrl+a
+  sleep 0.5
+  xdotool key Return
+  e2e_check "the Key press Ctrl+A reached state.json" wait_saved "$saved" 5
+  echo "--- the saved macro"; saved_actions
+
+  e2e_focus "$target_window"
+  xdotool mousemove 150 150 click 1
+  sleep 0.5
+  mark=$(target_lines)
+  xdotool key F9
+  pressed=$(date +%s%N)
+  e2e_check "the target saw A pressed" target_seen_since "$mark" "key-down 65 $own_input_marker" 8
+  seen=$(date +%s%N)
+  echo "--- what the target saw"; tail -n +"$((mark + 1))" "$target_log"
+  first_key=$(tail -n +"$((mark + 1))" "$target_log" | grep -m1 -oE '^key-down (17|65) ')
+  e2e_check "Ctrl came before A (first: $first_key)" test "$first_key" = "key-down 17 "
+  ms=$(((seen - pressed) / 1000000))
+  echo "   A arrived ${ms} ms after F9"
+  e2e_check "after the wait (${ms} ms)" test "$ms" -ge 1000
+  e2e_check "about a second after F9 (${ms} ms)" test "$ms" -le 3000
 }

@@ -2,6 +2,7 @@
 
 #include "hook/run_control.h"
 #include "player/player.h"
+#include "model/temp_folder.h"
 #include "support/engine_fixture.h"
 #include "support/environment.h"
 #include "support/fake_platform.h"
@@ -220,22 +221,14 @@ TEST_F(EngineTest, AnOlderRunsEndReportNeverLandsAfterANewerRunsStart) {
 }
 
 // Quitting: the tests run Engine::quit in a child process (it ends the process) and
-// read what it left in a data folder of their own. A fixed folder: with the
-// "threadsafe" death-test style (Windows) the child runs the test again from its start
-// and must land on the same folder.
+// read what it left in a data folder that the child shares with them.
 class EngineQuitTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder_ = std::filesystem::temp_directory_path() / ("pentilay-quit-" + name);
-        std::filesystem::remove_all(folder_);
-        appdata_.emplace("APPDATA", folder_.string());
+        appdata_.emplace("APPDATA", folder_.path().string());
     }
-    void TearDown() override {
-        appdata_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { appdata_.reset(); }
     std::optional<State> saved_state() const {
         std::ifstream file(folder_ / "Pentilay" / "state.json", std::ios::binary);
         std::stringstream text;
@@ -253,7 +246,7 @@ protected:
         });
     }
 
-    std::filesystem::path folder_;
+    testing::DeathTestFolder folder_;
     std::optional<testing::ScopedEnvironment> appdata_;
 };
 

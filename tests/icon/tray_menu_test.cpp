@@ -2,6 +2,7 @@
 
 #include "icon/fake_tray_commands.h"
 #include "lang/languages.h"
+#include "model/temp_folder.h"
 #include "support/engine_fixture.h"
 #include "support/environment.h"
 
@@ -61,15 +62,13 @@ TEST(TrayMenu, EachItemRunsItsActionAndOtherIdsNothing) {
 }
 
 TEST(TrayMenu, ARebuiltMenuSpeaksTheNewLanguageAndItsItemsWork) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pentilay-tray-menu-test";
-    std::filesystem::remove_all(folder);
-    const testing::ScopedEnvironment appdata("APPDATA", folder.string());
+    const testing::TempFolder folder;
+    const testing::ScopedEnvironment appdata("APPDATA", folder.path().string());
     const TrayMenu english = TrayMenu::build();
     ASSERT_TRUE(install_builtin_language("de"));
     set_language("de");
     const TrayMenu german = TrayMenu::build();
     set_language("en");
-    std::filesystem::remove_all(folder);
 
     EXPECT_NE(german.entries()[0].text, english.entries()[0].text);
     EXPECT_NE(german.entries().back().text, english.entries().back().text);
@@ -116,8 +115,8 @@ TEST_F(EngineTrayCommandsTest, ShowsTheWindowAndQueuesTheCommandsForTheControlle
 }
 
 TEST_F(EngineTrayCommandsTest, QuitTakesTheIconAwayBeforeTheProgramEnds) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pentilay-tray-quit-test";
-    const testing::ScopedEnvironment appdata("APPDATA", folder.string());
+    const testing::DeathTestFolder folder;
+    const testing::ScopedEnvironment appdata("APPDATA", folder.path().string());
     EXPECT_EXIT(
         {
             const auto engine = make();
@@ -126,7 +125,6 @@ TEST_F(EngineTrayCommandsTest, QuitTakesTheIconAwayBeforeTheProgramEnds) {
             commands.quit();
         },
         ::testing::ExitedWithCode(0), "icon removed, quit step");
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

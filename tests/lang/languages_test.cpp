@@ -3,6 +3,7 @@
 #include "lang/builtin_packs.h"
 #include "lang/current_language.h"
 #include "lang/tr.h"
+#include "model/temp_folder.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,11 @@ namespace fs = std::filesystem;
 class LanguagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        app_data_ = fs::temp_directory_path() / ("pentilay-lang-" + name);
-        fs::remove_all(app_data_);
-        fs::create_directories(app_data_);
-        environment_.emplace("APPDATA", app_data_.string());
+        environment_.emplace("APPDATA", app_data_.path().string());
     }
     void TearDown() override {
         set_language("en");
         environment_.reset();
-        fs::remove_all(app_data_);
     }
 
     static void write(const fs::path& path, std::string_view text) {
@@ -47,11 +43,11 @@ protected:
     }
     std::vector<fs::path> files_in_data_folder() const {
         std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(app_data_)) files.push_back(entry.path());
+        for (const auto& entry : fs::recursive_directory_iterator(app_data_.path())) files.push_back(entry.path());
         return files;
     }
 
-    fs::path app_data_;
+    testing::TempFolder app_data_;
     std::optional<testing::ScopedEnvironment> environment_;
 };
 

@@ -1,10 +1,15 @@
 #pragma once
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards, and one that
+// a death test's child process shares with its parent.
+
+#include "support/environment.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -43,6 +48,34 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// The "threadsafe" death-test style (always on Windows) runs the test again from its
+// start in a child process, which would make a folder of its own and leave it behind
+// when it ends: the parent hands its folder down through the environment, and only the
+// parent removes it. With the "fast" style the forked child simply keeps the parent's.
+class DeathTestFolder {
+public:
+    DeathTestFolder() {
+        if (const char* inherited = std::getenv(variable)) {
+            path_ = inherited;
+            return;
+        }
+        owned_.emplace();
+        path_ = owned_->path();
+        handed_down_.emplace(variable, path_.string());
+    }
+    DeathTestFolder(const DeathTestFolder&) = delete;
+    DeathTestFolder& operator=(const DeathTestFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / std::filesystem::path(name); }
+
+private:
+    static constexpr const char* variable = "PENTILAY_TEST_DEATH_TEST_FOLDER";
+    std::filesystem::path path_;
+    std::optional<TempFolder> owned_;
+    std::optional<ScopedEnvironment> handed_down_;
 };
 
 inline void write_bytes(const std::filesystem::path& file, std::string_view bytes) {

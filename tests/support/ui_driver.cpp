@@ -605,4 +605,15 @@ int UiDriver::triangles_in(const ImRect& rect) const {
                                           [&](const Triangle& triangle) { return rect.Contains(triangle.centre()); }));
 }
 
+ImRect UiDriver::painted_extent(const ImRect& rect, Color colour) const {
+    const ImU32 wanted = colour.packed() & ~IM_COL32_A_MASK;
+    ImRect extent(ImVec2(FLT_MAX, FLT_MAX), ImVec2(-FLT_MAX, -FLT_MAX));
+    for (const Triangle& triangle : triangles_) {
+        if (triangle.is_text() || triangle.kind == Triangle::Kind::Image || !rect.Contains(triangle.centre())) continue;
+        if ((triangle.colours[0] & ~IM_COL32_A_MASK) != wanted) continue;
+        for (const ImVec2& point : triangle.points) extent.Add(point);
+    }
+    return extent;
+}
+
 } // namespace pentilay::testing

@@ -173,6 +173,11 @@ public:
     std::string text_in(const ImRect& rect) const;
     // How many triangles were painted inside `rect`.
     int triangles_in(const ImRect& rect) const;
+    // What the strokes and fills in `colour` (its alpha aside) whose triangles lie inside
+    // `rect` (their centres) cover, soft edges included; inverted when there are none.
+    // A line's middle is the middle of its extent across it: a one-point line is sharp
+    // at 100 % where that is a pixel's centre (x.5).
+    ImRect painted_extent(const ImRect& rect, Color colour) const;
     static ImRect whole_display() { return ImRect(-1e6f, -1e6f, 1e6f, 1e6f); }
 
 private:

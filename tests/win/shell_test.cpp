@@ -1,6 +1,7 @@
 #include "win/shell.h"
 
 #include "lang/languages.h"
+#include "model/temp_folder.h"
 #include "native_dialog.h"
 #include "support/environment.h"
 
@@ -51,16 +52,13 @@ bool answer_message_box(MessageBoxKind kind, int button, SeenBox& seen) {
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app_data_ = fs::temp_directory_path() / "pentilay-message-box";
-        fs::remove_all(app_data_);
-        environment_.emplace("APPDATA", app_data_.string());
+        environment_.emplace("APPDATA", app_data_.path().string());
     }
     void TearDown() override {
         set_language("en");
         environment_.reset();
-        fs::remove_all(app_data_);
     }
-    fs::path app_data_;
+    testing::TempFolder app_data_;
     std::optional<testing::ScopedEnvironment> environment_;
 };
 

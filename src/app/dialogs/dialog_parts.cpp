@@ -103,7 +103,8 @@ Response link_label(std::string_view text, float points) {
         paint_text(painter, response.min, font, colour, text);
         if (response.hovered) {
             ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-            const float y = std::floor(response.max.y) - 0.5f;
+            // Stroked half a point below what it is given: the last whole row of the text.
+            const float y = std::floor(response.max.y) - 1;
             painter.AddLine(ImVec2(response.min.x, y), ImVec2(response.max.x, y), colour.packed(), 1);
         }
     }

@@ -198,8 +198,8 @@ EditorBodyRequests draw_action_editor_window(App& app, float width, bool use_scr
     vertical_gap(10);
     const ImVec2 rule = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(width - 36, 1));
-    ImGui::GetWindowDrawList()->AddLine(ImVec2(rule.x, rule.y + 0.5f), ImVec2(rule.x + width - 36, rule.y + 0.5f),
-                                        p.border.packed(), 1);
+    // Stroked half a point below what it is given: the Dummy's one row.
+    ImGui::GetWindowDrawList()->AddLine(rule, ImVec2(rule.x + width - 36, rule.y), p.border.packed(), 1);
     vertical_gap(10);
     draw_editor_buttons(result, primary);
     return requests;

@@ -6,6 +6,7 @@
 #include "shell/product.h"
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -132,6 +133,12 @@ TEST_F(AboutWindowTest, TheLinksOpenTheWebsiteAndAMailWithTheVersion) {
 
 TEST_F(AboutWindowTest, TheTermsOpenInPlaceOfTheWindowAndClosingThemComesBack) {
     open();
+    // A hovered link is underlined along its last whole row of pixels.
+    const UiItem terms = ui->item("Terms of use");
+    ui->hover(terms);
+    const float last_row = std::floor(terms.rect.Max.y) - 1;
+    const ImRect underline(terms.rect.Min.x, last_row - 3, terms.rect.Max.x, last_row + 4);
+    EXPECT_EQ(ui->painted_extent(underline, current_visuals().hyperlink).GetCenter().y, last_row + 0.5f);
     ui->click(ui->item("Terms of use"));
     EXPECT_TRUE(app->terms_open);
     EXPECT_TRUE(app->terms_from_about);

@@ -6,6 +6,7 @@
 #include "../app_fixture.h"
 
 #include "lang/languages.h"
+#include "model/temp_folder.h"
 #include "support/environment.h"
 
 #include <filesystem>
@@ -18,16 +19,12 @@ class ContentsFixture : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root_ = std::filesystem::temp_directory_path() / ("pentilay-dialog-" + name);
-        std::filesystem::remove_all(root_);
         environment_.emplace("APPDATA", (root_ / "appdata").string());
     }
     void TearDown() override {
         AppFixture::TearDown();
         set_language("en");
         environment_.reset();
-        std::filesystem::remove_all(root_);
     }
 
     Settings settings() const { return engine->settings.get(); }
@@ -42,7 +39,7 @@ protected:
         throw UiDriverError("no \"" + std::string(label) + "\" in the row of \"" + std::string(row) + "\"");
     }
 
-    std::filesystem::path root_;
+    TempFolder root_;
     std::optional<ScopedEnvironment> environment_;
 };
 

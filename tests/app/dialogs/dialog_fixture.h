@@ -5,6 +5,7 @@
 #include "../app_fixture.h"
 
 #include "lang/languages.h"
+#include "model/temp_folder.h"
 #include "support/environment.h"
 
 #include <imgui_internal.h>
@@ -23,17 +24,12 @@ protected:
 
     void SetUp() override {
         AppFixture::SetUp();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        data_ = std::filesystem::temp_directory_path() / ("pentilay-dialogs-" + name);
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-        appdata_.emplace("APPDATA", data_.string());
+        appdata_.emplace("APPDATA", data_.path().string());
     }
     void TearDown() override {
         AppFixture::TearDown();
         set_language("en");
         appdata_.reset();
-        std::filesystem::remove_all(data_);
     }
 
     // The settings of a first start: neither the language nor the terms asked yet.
@@ -46,10 +42,10 @@ protected:
     }
 
     Settings settings() const { return engine->settings.get(); }
-    std::filesystem::path data_folder() const { return data_; }
+    std::filesystem::path data_folder() const { return data_.path(); }
 
 private:
-    std::filesystem::path data_;
+    DeathTestFolder data_; // a quitting window's test reads what its child process saved
     std::optional<ScopedEnvironment> appdata_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "lang/languages.h"
 #include "lang/terms.h"
+#include "model/temp_folder.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -44,15 +45,12 @@ TEST(SplitTerms, TheEnglishTermsHaveATitleAndHeadedParagraphs) {
 class CurrentTermsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / "pentilay-terms-text";
-        fs::remove_all(root_);
-        environment_.emplace("APPDATA", root_.string());
+        environment_.emplace("APPDATA", root_.path().string());
         fs::create_directories(languages_dir());
     }
     void TearDown() override {
         set_language("en");
         environment_.reset();
-        fs::remove_all(root_);
     }
     static void use_pack(std::string_view texts) {
         std::ofstream(languages_dir() / "xx.json", std::ios::binary)
@@ -60,7 +58,7 @@ protected:
         set_language("xx");
     }
 
-    fs::path root_;
+    testing::TempFolder root_;
     std::optional<testing::ScopedEnvironment> environment_;
 };
 

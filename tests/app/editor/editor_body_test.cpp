@@ -9,6 +9,8 @@
 
 #include <imgui_internal.h>
 
+#include <cmath>
+
 namespace pentilay::testing {
 namespace {
 
@@ -54,6 +56,16 @@ TEST_F(EditorBodyTest, TheWindowTakesEachFormsWidthAndTheKeyFormWidensWhileTheKe
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Size.x, 480);
     EXPECT_NEAR(window->Pos.y + window->Size.y / 2, 350, 1);
+}
+
+TEST_F(EditorBodyTest, TheRuleAboveTheButtonsCoversOneWholeRowOfPixels) {
+    start();
+    open(split_wait_duration(1000, 0));
+    const ImRect apply = editor_item("Apply").rect;
+    const ImRect above(apply.Min.x - 400, apply.Min.y - 20, apply.Max.x, apply.Min.y - 2);
+    const float middle = ui->painted_extent(above, current_palette().border).GetCenter().y;
+    EXPECT_GT(middle, above.Min.y);
+    EXPECT_EQ(middle - std::floor(middle), 0.5f) << middle;
 }
 
 TEST_F(EditorBodyTest, TheImageFormsMoreOptionsOpenAsLastLeftAndAddImages) {

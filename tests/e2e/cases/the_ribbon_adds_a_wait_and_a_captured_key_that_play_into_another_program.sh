@@ -49,32 +49,10 @@ sleep 0.4
 xdotool key Return
 e2e_check "the Wait of 1 s reached state.json" wait_saved '\{"type":"Wait","ms":1000,' 5
 
-# ADD ACTION: Text/key, its row "Key press", the capture button, then Ctrl+A and Enter.
+# ADD ACTION: Text/key, its row "Key press", then Ctrl+A captured in its form, applied
+# after the Wait and played into the target with F9.
 click_at "$key_x" "$key_y"
 click_at "$key_x" "$((key_y + 98))"
 sleep 0.4
-click_at 550 117 # "Click here, then press the key", at the top of the Key form
-xdotool key ctrl+a
-sleep 0.5
-xdotool key Return
-e2e_check "the Key press Ctrl+A reached state.json after the Wait" \
-  wait_saved '"type":"Wait","ms":1000,.*"type":"Key","keys":\[(17|162),65\]' 5
-echo "--- the saved macro"; saved_actions
-
-# Another program in front, then F9.
-e2e_focus "$target_window"
-xdotool mousemove 150 150 click 1 # the target becomes Wine's active window too
-sleep 0.5
-mark=$(target_lines)
-xdotool key F9
-pressed=$(date +%s%N)
-e2e_check "the target saw A pressed" target_seen_since "$mark" "key-down 65 $own_input_marker" 8
-seen=$(date +%s%N)
-echo "--- what the target saw"; tail -n +"$((mark + 1))" "$target_log"
-first_key=$(tail -n +"$((mark + 1))" "$target_log" | grep -m1 -oE '^key-down (17|65) ')
-e2e_check "Ctrl came before A (first: $first_key)" test "$first_key" = "key-down 17 "
-ms=$(((seen - pressed) / 1000000))
-echo "   A arrived ${ms} ms after F9"
-e2e_check "after the wait (${ms} ms)" test "$ms" -ge 1000
-e2e_check "about a second after F9 (${ms} ms)" test "$ms" -le 3000
+pentilay_capture_ctrl_a_and_play "$window" '"type":"Wait","ms":1000,.*"type":"Key","keys":\[(17|162),65\]'
 exit "$e2e_failures"
