@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/capture_polls.h"
+#include "app/dialogs/window_flow.h"
 #include "app/fonts.h"
 #include "app/frame_rules.h"
 #include "app/key_picking.h"
@@ -216,13 +217,8 @@ void App::clear_stale_selection() {
 }
 
 void App::show_modal_windows(AppFrame& frame) {
-    const ModalFlags flags = std::as_const(engine->settings).with_locked([&](const Settings& settings) {
-        return ModalFlags{shortcuts_open, key_macros_open, language_open,         settings_open,
-                          notice.has_value(), about_open, terms_open, settings.language_asked,
-                          settings.terms_accepted};
-    });
     // In drawing order: a later window lies on top of an earlier one.
-    const std::vector<ModalWindow> shown = shown_modal_windows(flags);
+    const std::vector<ModalWindow> shown = shown_modal_windows(modal_flags(*this));
     top_modal = shown.empty() ? std::nullopt : std::optional<ModalWindow>(shown.back());
     for (const ModalWindow window : shown) {
         switch (window) {
