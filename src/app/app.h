@@ -184,8 +184,9 @@ public:
     Instant last_input;
 
     // Look and install
-    Rgb applied_background{};
-    Rgb applied_accent{};
+    // None until the constructor applies the theme of the settings.
+    std::optional<Rgb> applied_background;
+    std::optional<Rgb> applied_accent;
     bool installed = false;
     bool install_banner_closed = false;
     std::uint8_t ribbon_tab = 1; // 0 File, 1 Record and edit, 2 Playback, 3 Other
@@ -200,6 +201,8 @@ public:
     // The first-start screens (app.cpp).
     bool needs_language_gate() const;
     bool needs_terms_gate() const;
+    // The number of actions in the macro, read under its lock (app.cpp).
+    std::size_t list_length() const;
     // Where a new action goes: after the selected row, else at the end (app.cpp).
     std::size_t insertion_index() const;
     // Removes the notification-area icon, then Engine::quit: saves and ends (app.cpp).

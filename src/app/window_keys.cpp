@@ -33,10 +33,6 @@ void consume_key_press(VirtualKey key) {
     if (io.KeysDownDuration[key] == 0.0f) io.KeysDownDuration[key] = 1e-6f;
 }
 
-std::size_t list_length(const Engine& engine) {
-    return engine.actions.with_locked([](const ActionList& actions) { return actions.size(); });
-}
-
 } // namespace
 
 void App::handle_window_shortcuts(AppFrame& frame) {
@@ -54,7 +50,7 @@ void App::handle_window_shortcuts(AppFrame& frame) {
             // A run may have started since the frame read the flags (a global shortcut).
             if (engine->recording.load() || engine->playing.load()) continue;
         } else if (!length) {
-            length = list_length(*engine);
+            length = list_length();
         }
         switch (command) {
         case WindowCommand::Undo: undo_redo(UndoOrRedo::Undo); break;
