@@ -42,7 +42,7 @@ App::App(AppContext& context)
     apply_theme_when_changed();
 
     constexpr std::uint32_t logo_size = 64;
-    logo = services.load_texture(PixelImage{logo_size, logo_size, draw_app_icon(logo_size)}, TextureFilter::Linear);
+    logo = services.load_texture(PixelImage{logo_size, logo_size, draw_app_icon(logo_size)});
 
     history.reset(engine->actions);
     // The text of the loaded state, built on the saver's thread: the first autosave
