@@ -17,8 +17,11 @@
 // file dialog or a second lock of the same mutex inside a locked section would block
 // the other threads or deadlock.
 //
-// Everything here runs on the UI thread. The App takes one Engine lock at a time, for a
-// copy or a short update; the only nested locks are the Engine's lock order (engine.h).
+// Everything here runs on the UI thread, but for the autosaver's writes (autosave.h).
+// Most steps take one Engine lock at a time, for a copy or a short update; a few panels
+// draw while holding one lock for the whole panel (the Playback tab and the Settings and
+// Shortcuts windows the settings, the action table the actions), and the state snapshot
+// nests the five of the Engine's lock order (engine.h). Nothing nests in another order.
 
 #include "app/app_services.h"
 #include "app/autosave.h"
