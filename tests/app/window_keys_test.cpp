@@ -85,6 +85,34 @@ TEST_F(WindowKeysTest, SelectedRowIsDeletedDuplicatedAndEdited) {
     EXPECT_EQ(app->editor->index, 2u);
 }
 
+TEST_F(WindowKeysTest, AnArrowAfterADeleteInTheSameFrameStaysInTheShorterList) {
+    struct Row {
+        const char* name;
+        ActionList actions;
+        std::size_t selected;
+        std::uint16_t arrow;
+        std::size_t rows_after;
+        std::optional<std::size_t> selected_after;
+    };
+    const Row rows[] = {
+        {"down from the deleted last row", {wait(10), wait(20)}, 1, vk_down, 1, 0},
+        {"down after a loop went with its end", {wait(10), loop(2), wait(20), end()}, 1, vk_down, 2, 1},
+        {"up after the only row went", {wait(10)}, 0, vk_up, 0, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        reset();
+        State state = ready_state();
+        state.actions = row.actions;
+        start(std::move(state));
+        ui->frames(2);
+        app->selected = row.selected;
+        ui->press_keys_together({vk_delete, row.arrow});
+        EXPECT_EQ(list().size(), row.rows_after);
+        EXPECT_EQ(app->selected, row.selected_after);
+    }
+}
+
 TEST_F(WindowKeysTest, KeysAreOffWhileAnythingElseHasThem) {
     struct Row {
         const char* name;
