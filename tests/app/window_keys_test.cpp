@@ -113,6 +113,24 @@ TEST_F(WindowKeysTest, AnArrowAfterADeleteInTheSameFrameStaysInTheShorterList) {
     }
 }
 
+TEST_F(WindowKeysTest, AListChangeAfterADialogOfTheSameFrameWaitsUntilNoRunBegan) {
+    // Ctrl+Shift+S opens the save dialog, which pumps messages: a record shortcut
+    // pressed there starts a recording before this frame's Ctrl+Shift+D comes.
+    constexpr std::uint16_t vk_shift = 16, vk_control = 17, vk_s = 'S';
+    for (const bool recording_begins : {false, true}) {
+        SCOPED_TRACE(recording_begins ? "a recording began" : "nothing began");
+        reset();
+        start_with(2);
+        app->selected = 0;
+        services().while_open = [&] {
+            if (recording_begins) engine->recording.store(true);
+        };
+        ui->press_keys_together({vk_control, vk_shift, vk_s, vk_d});
+        EXPECT_EQ(services().dialogs.size(), 1u) << "save as";
+        EXPECT_EQ(list().size(), recording_begins ? 2u : 3u);
+    }
+}
+
 TEST_F(WindowKeysTest, KeysAreOffWhileAnythingElseHasThem) {
     struct Row {
         const char* name;
