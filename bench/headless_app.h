@@ -64,9 +64,8 @@ public:
     Result<PixelImage> import_picture(const std::filesystem::path&) override { return Failure{"none"}; }
     ClipboardWatch& clipboard_watch() override { return clipboard_; }
     Result<std::string> read_sound_file(const std::filesystem::path&) override { return Failure{"none"}; }
-    ImTextureID load_texture(const PixelImage&, TextureFilter) override { return nullptr; }
+    ImTextureID load_texture(const PixelImage&) override { return nullptr; }
     void free_texture(ImTextureID) override {}
-    std::optional<std::filesystem::path> executable_path() override { return std::nullopt; }
     bool is_installed_copy() override { return true; }
     Result<std::filesystem::path> install_running_program() override { return Failure{"none"}; }
     void launch_installed_copy(const std::filesystem::path&) override {}

@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/capture_polls.h"
+#include "app/dialogs/window_flow.h"
 #include "app/fonts.h"
 #include "app/frame_rules.h"
 #include "app/key_picking.h"
@@ -21,10 +22,6 @@ namespace {
 
 Color opaque(Rgb rgb) { return Color{rgb[0], rgb[1], rgb[2], 255}; }
 
-std::size_t list_length(const Engine& engine) {
-    return engine.actions.with_locked([](const ActionList& actions) { return actions.size(); });
-}
-
 } // namespace
 
 // =====================================================================================
@@ -42,15 +39,10 @@ App::App(AppContext& context)
     // Start-up has already stored the window handle and the GUI context in the Engine,
     // created the notification-area icon, and the window host installed the fonts (at
     // the window's DPI scale); the frame adds the CJK fonts when it needs them.
-    const auto [background, accent] = std::as_const(engine->settings).with_locked([](const Settings& settings) {
-        return std::pair{settings.theme_bg, settings.accent};
-    });
-    apply_theme(*imgui_, opaque(background), opaque(accent));
-    applied_background = background;
-    applied_accent = accent;
+    apply_theme_when_changed();
 
     constexpr std::uint32_t logo_size = 64;
-    logo = services.load_texture(PixelImage{logo_size, logo_size, draw_app_icon(logo_size)}, TextureFilter::Linear);
+    logo = services.load_texture(PixelImage{logo_size, logo_size, draw_app_icon(logo_size)});
 
     history.reset(engine->actions);
     // The text of the loaded state, built on the saver's thread: the first autosave
@@ -212,17 +204,12 @@ void App::stop_editing_or_handle_shortcuts(AppFrame& frame) {
 }
 
 void App::clear_stale_selection() {
-    if (selected && *selected >= list_length(*engine)) selected.reset();
+    if (selected && *selected >= list_length()) selected.reset();
 }
 
 void App::show_modal_windows(AppFrame& frame) {
-    const ModalFlags flags = std::as_const(engine->settings).with_locked([&](const Settings& settings) {
-        return ModalFlags{shortcuts_open, key_macros_open, language_open,         settings_open,
-                          notice.has_value(), about_open, terms_open, settings.language_asked,
-                          settings.terms_accepted};
-    });
     // In drawing order: a later window lies on top of an earlier one.
-    const std::vector<ModalWindow> shown = shown_modal_windows(flags);
+    const std::vector<ModalWindow> shown = shown_modal_windows(modal_flags(*this));
     top_modal = shown.empty() ? std::nullopt : std::optional<ModalWindow>(shown.back());
     for (const ModalWindow window : shown) {
         switch (window) {
@@ -324,8 +311,12 @@ bool App::needs_terms_gate() const {
     });
 }
 
+std::size_t App::list_length() const {
+    return engine->actions.with_locked([](const ActionList& actions) { return actions.size(); });
+}
+
 std::size_t App::insertion_index() const {
-    const std::size_t length = list_length(*engine);
+    const std::size_t length = list_length();
     return selected && *selected + 1 <= length ? *selected + 1 : length;
 }
 

@@ -17,8 +17,11 @@
 // file dialog or a second lock of the same mutex inside a locked section would block
 // the other threads or deadlock.
 //
-// Everything here runs on the UI thread. The App takes one Engine lock at a time, for a
-// copy or a short update; the only nested locks are the Engine's lock order (engine.h).
+// Everything here runs on the UI thread, but for the autosaver's writes (autosave.h).
+// Most steps take one Engine lock at a time, for a copy or a short update; a few panels
+// draw while holding one lock for the whole panel (the Playback tab and the Settings and
+// Shortcuts windows the settings, the action table the actions), and the state snapshot
+// nests the five of the Engine's lock order (engine.h). Nothing nests in another order.
 
 #include "app/app_services.h"
 #include "app/autosave.h"
@@ -184,8 +187,9 @@ public:
     Instant last_input;
 
     // Look and install
-    Rgb applied_background{};
-    Rgb applied_accent{};
+    // None until the constructor applies the theme of the settings.
+    std::optional<Rgb> applied_background;
+    std::optional<Rgb> applied_accent;
     bool installed = false;
     bool install_banner_closed = false;
     std::uint8_t ribbon_tab = 1; // 0 File, 1 Record and edit, 2 Playback, 3 Other
@@ -200,6 +204,8 @@ public:
     // The first-start screens (app.cpp).
     bool needs_language_gate() const;
     bool needs_terms_gate() const;
+    // The number of actions in the macro, read under its lock (app.cpp).
+    std::size_t list_length() const;
     // Where a new action goes: after the selected row, else at the end (app.cpp).
     std::size_t insertion_index() const;
     // Removes the notification-area icon, then Engine::quit: saves and ends (app.cpp).

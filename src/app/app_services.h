@@ -62,9 +62,6 @@ struct FileDialogRequest {
     std::optional<std::filesystem::path> start_folder; // none: the dialog's own choice
 };
 
-// How a texture is sampled when it is drawn larger or smaller than its pixels.
-enum class TextureFilter : std::uint8_t { Linear, Nearest };
-
 class AppServices {
 public:
     virtual ~AppServices() = default;
@@ -121,11 +118,10 @@ public:
     // --- Textures -------------------------------------------------------------------------
     // A texture the GUI toolkit can draw (thumbnails, the logo); null when none could
     // be made. It lives until free_texture.
-    virtual ImTextureID load_texture(const PixelImage& image, TextureFilter filter) = 0;
+    virtual ImTextureID load_texture(const PixelImage& image) = 0;
     virtual void free_texture(ImTextureID texture) = 0;
 
     // --- Installing and starting with Windows ---------------------------------------------
-    virtual std::optional<std::filesystem::path> executable_path() = 0;
     virtual bool is_installed_copy() = 0;
     // The installed executable, or the error text for "Installation failed: {}".
     virtual Result<std::filesystem::path> install_running_program() = 0;

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace pentilay {
 
@@ -184,14 +185,35 @@ KeyMacrosCopy copy_key_macros(const Engine& engine) {
     KeyMacros copied = engine.key_macros.with_locked(
         [](const KeyMacros& key_macros) { return clone_key_macro_list(key_macros); });
     std::string json = key_macros_json_text(copied);
-    return {std::move(copied), std::move(json)};
+    std::vector<KeyMacro> turns(copied.list.size());
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        turns[i].keys = copied.list[i].keys;
+        turns[i].turn = copied.list[i].turn;
+    }
+    return {std::move(copied), std::move(json), std::move(turns)};
 }
+
+namespace {
+
+// Presses on the hook's thread may have moved a Next macro's turn on since the copy
+// was taken (the file dialog pumps messages in between): a turn the window did not
+// set follows the live one, so the next press still plays the next macro.
+void keep_live_turns(KeyMacros& edited, const std::vector<KeyMacro>& copied_turns, const KeyMacros& live) {
+    for (KeyMacro& key_macro : edited.list) {
+        const KeyMacro* copied = find_key_macro(copied_turns, key_macro.keys);
+        const KeyMacro* now = find_key_macro(live.list, key_macro.keys);
+        if (copied && now && copied->turn == key_macro.turn) key_macro.turn = now->turn;
+    }
+}
+
+} // namespace
 
 bool write_back_key_macros(Engine& engine, KeyMacrosCopy copy) {
     if (key_macros_json_text(copy.edited) == copy.copied_json) return false;
     // Built before the lock, from the very value stored under it.
     std::shared_ptr<const KeyMacroIndex> index = index_of(copy.edited);
     engine.key_macros.with_locked([&](KeyMacros& key_macros) {
+        keep_live_turns(copy.edited, copy.copied_turns, key_macros);
         std::swap(key_macros, copy.edited);
         engine.key_macro_index.publish(std::move(index));
     });

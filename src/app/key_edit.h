@@ -37,6 +37,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pentilay {
 
@@ -99,11 +100,13 @@ std::optional<std::string> add_macro_file(KeyMacros& edited, std::span<const Vir
 // =================================================================================
 // The working copy
 
-// What the key-macros window edits in one frame: a copy of the Engine's key macros
-// and the compact JSON text of what was copied.
+// What the key-macros window edits in one frame: a copy of the Engine's key macros,
+// the compact JSON text of what was copied, and each copied key macro's keys and
+// `turn` (its macros left out), which tell a turn the window set from a copied one.
 struct KeyMacrosCopy {
     KeyMacros edited;
     std::string copied_json;
+    std::vector<KeyMacro> copied_turns;
 };
 
 // The key macros' compact JSON text (what the state file holds), `turn` aside.
@@ -114,7 +117,10 @@ KeyMacrosCopy copy_key_macros(const Engine& engine);
 // Stores the edited copy when its JSON text differs from the copied one, and in the
 // same locked step publishes its index for the keyboard hook, so a press after this
 // call already plays the new state and the hook never matches against a half edit.
-// Answers whether it stored.
+// A key macro whose `turn` the window left as copied takes the live turn of the one
+// with the same keys, which presses may have moved on since the copy; a turn the
+// window set (a move, a removal or a new mode starts it again) stands. Answers
+// whether it stored.
 bool write_back_key_macros(Engine& engine, KeyMacrosCopy copy);
 
 } // namespace pentilay

@@ -44,16 +44,6 @@ RibbonCommand add_action(NewActionRow row) {
     return RibbonCommand{RibbonCommand::Kind::AddAction, new_action_state(row), 0};
 }
 
-// A printf format that shows `text` as it is.
-std::string literal_format(std::string_view text) {
-    std::string format;
-    for (const char c : text) {
-        format.push_back(c);
-        if (c == '%') format.push_back('%');
-    }
-    return format;
-}
-
 void draw_repeat_option(Settings& settings) {
     if (settings.repeat == 0) settings.repeat = 1;
     row_text(tr("Play the macro"), kFieldHeight);

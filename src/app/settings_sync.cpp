@@ -17,8 +17,11 @@ bool numpad_key_down(const Platform& platform) {
 } // namespace
 
 void sync_settings_with_engine(Engine& engine) {
+    // Polled before the lock is taken: fifteen platform calls every frame stay out of a
+    // lock that other threads wait for.
+    const bool keypad_key_seen = !engine.numpad_seen.load() && numpad_key_down(engine.platform());
     engine.settings.with_locked([&](Settings& settings) {
-        if (!engine.numpad_seen.load() && numpad_key_down(engine.platform())) engine.numpad_seen.exchange(true);
+        if (keypad_key_seen) engine.numpad_seen.exchange(true);
         if (engine.numpad_seen.load() && !settings.numpad_seen) settings.numpad_seen = true;
 
         if (numpad_toggled.exchange(false)) settings.numpad = numpad_shown.load();

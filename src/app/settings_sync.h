@@ -1,7 +1,7 @@
 #pragma once
 // The frame's settings sync: what moves between the settings and the Engine (and the
-// process-wide switches of the widgets) at the end of every frame, all under the
-// settings lock:
+// process-wide switches of the widgets) at the end of every frame, under the settings
+// lock (the keypad keys are polled before it is taken):
 //
 //   numeric keypad   a keypad key seen down (96..111 but 108)  -> Engine numpad_seen
 //                    Engine numpad_seen                        -> settings numpad_seen (saved)

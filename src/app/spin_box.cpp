@@ -13,6 +13,7 @@
 
 #include "app/item_hooks.h"
 #include "app/repaint_scheduler.h"
+#include "app/value_format.h"
 #include "app/widget_logic.h"
 #include "app/widget_support.h"
 
@@ -42,17 +43,7 @@ void set_schedule(ImGuiID half, std::optional<double> due) {
 
 // A format for Dear ImGui in which the program's prefix and suffix stand as they are.
 std::string value_format(std::string_view prefix, std::string_view number, std::string_view suffix) {
-    std::string format;
-    const auto append_literally = [&format](std::string_view text) {
-        for (char c : text) {
-            format += c;
-            if (c == '%') format += '%';
-        }
-    };
-    append_literally(prefix);
-    format += number;
-    append_literally(suffix);
-    return format;
+    return literal_format(prefix) + std::string(number) + literal_format(suffix);
 }
 
 // The arrow column's halves: +1 above, -1 below. Answers the step taken in this frame.

@@ -4,6 +4,7 @@
 #include "app/title_bar.h"
 
 #include "app/app.h"
+#include "app/dialogs/window_flow.h"
 #include "app/frame_rules.h"
 #include "app/item_hooks.h"
 #include "app/theme.h"
@@ -70,9 +71,7 @@ bool title_bar_button(const ImRect& area, int position, Glyph glyph, const Theme
 
 // Nothing lies over the bar: no modal window, no editor, no open menu.
 bool title_bar_uncovered(const App& app) {
-    const bool window_open = app.editor || app.notice || app.settings_open || app.shortcuts_open ||
-                             app.language_open || app.key_macros_open || app.about_open || app.terms_open;
-    return !window_open && !app.needs_language_gate() && !app.needs_terms_gate() &&
+    return !app.editor && shown_modal_windows(modal_flags(app)).empty() &&
            !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup);
 }
 

@@ -64,6 +64,15 @@ std::string format_fixed(double value, int decimals) {
     return std::string(buffer, end.ptr);
 }
 
+std::string literal_format(std::string_view text) {
+    std::string format;
+    for (const char c : text) {
+        format.push_back(c);
+        if (c == '%') format.push_back('%');
+    }
+    return format;
+}
+
 std::string_view mouse_button_name(MouseButton button) {
     switch (button) {
     case MouseButton::Left: return tr("Left");

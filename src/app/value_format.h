@@ -22,6 +22,10 @@ std::string format_duration_ms(std::uint64_t ms);
 // 3,600,000 reads "01:00:00". Hours go past 99 with more digits.
 std::string format_clock(std::uint64_t ms);
 
+// A printf-style format (as Dear ImGui's sliders and fields take) that shows `text` as
+// it is: each '%' is doubled. "85 %" gives "85 %%".
+std::string literal_format(std::string_view text);
+
 // "× " and the factor with two decimals: 1.25 reads "× 1.25".
 std::string format_times(double factor);
 

@@ -33,10 +33,6 @@ void consume_key_press(VirtualKey key) {
     if (io.KeysDownDuration[key] == 0.0f) io.KeysDownDuration[key] = 1e-6f;
 }
 
-std::size_t list_length(const Engine& engine) {
-    return engine.actions.with_locked([](const ActionList& actions) { return actions.size(); });
-}
-
 } // namespace
 
 void App::handle_window_shortcuts(AppFrame& frame) {
@@ -48,14 +44,9 @@ void App::handle_window_shortcuts(AppFrame& frame) {
                                     dialog_window_open(flags),
                                     flags.notice,
                                     first_start_screen_due(flags)};
-    std::optional<std::size_t> length;
     for (const WindowCommand command : route_window_shortcuts(frame_presses(), blockers)) {
-        if (needs_idle_recheck(command)) {
-            // A run may have started since the frame read the flags (a global shortcut).
-            if (engine->recording.load() || engine->playing.load()) continue;
-        } else if (!length) {
-            length = list_length(*engine);
-        }
+        // A run may have started since the frame read the flags (a global shortcut).
+        if (needs_idle_recheck(command) && (engine->recording.load() || engine->playing.load())) continue;
         switch (command) {
         case WindowCommand::Undo: undo_redo(UndoOrRedo::Undo); break;
         case WindowCommand::Redo: undo_redo(UndoOrRedo::Redo); break;
@@ -75,12 +66,15 @@ void App::handle_window_shortcuts(AppFrame& frame) {
             }
             break;
         case WindowCommand::SelectUp:
-        case WindowCommand::SelectDown:
-            if (*length == 0) break;
-            selected = command == WindowCommand::SelectUp ? selection_after_up(selected, *length)
-                                                          : selection_after_down(selected, *length);
+        case WindowCommand::SelectDown: {
+            // Read for each arrow: a Delete or a Duplicate of this frame changed it.
+            const std::size_t length = list_length();
+            if (length == 0) break;
+            selected = command == WindowCommand::SelectUp ? selection_after_up(selected, length)
+                                                          : selection_after_down(selected, length);
             scroll_to_selected = true;
             break;
+        }
         case WindowCommand::Save: save_macro(false); break;
         case WindowCommand::Open: open_dialog(); break;
         case WindowCommand::NewMacro: new_macro(); break;

@@ -56,25 +56,39 @@ bool window_shortcuts_on(const ShortcutBlockers& blockers);
 // gathers the presses of these.
 std::span<const VirtualKey> window_shortcut_keys();
 
+// In the order they are carried out.
 enum class WindowCommand : std::uint8_t {
-    // Carried out only while recording and playing are still clear, read again.
     Undo,
     Redo,
     SaveAs,
-    // Then, in this order, with the list length read once after the commands above.
     DeleteSelected,    // App::delete_action on the selected row; nothing without one
     DuplicateSelected, // App::duplicate_action on the selected row
     EditSelected,      // App::edit_action on the selected row
-    SelectUp,          // selection_after_up, then scroll to the selection
-    SelectDown,        // selection_after_down, then scroll to the selection
+    SelectUp,          // selection_after_up in the list as it is now, then scroll to it
+    SelectDown,        // selection_after_down in the list as it is now, then scroll to it
     Save,
     Open,
     NewMacro,
 };
 
-// Whether the frame reads `recording` and `playing` again before carrying it out.
+// Whether the frame reads `recording` and `playing` again before carrying it out: the
+// commands that change the list or save it as a new file, which a run that began since
+// the frame read them must not meet.
 constexpr bool needs_idle_recheck(WindowCommand command) {
-    return command == WindowCommand::Undo || command == WindowCommand::Redo || command == WindowCommand::SaveAs;
+    switch (command) {
+    case WindowCommand::Undo:
+    case WindowCommand::Redo:
+    case WindowCommand::SaveAs:
+    case WindowCommand::DeleteSelected:
+    case WindowCommand::DuplicateSelected:
+    case WindowCommand::Open:
+    case WindowCommand::NewMacro: return true;
+    case WindowCommand::EditSelected:
+    case WindowCommand::SelectUp:
+    case WindowCommand::SelectDown:
+    case WindowCommand::Save: return false;
+    }
+    return false;
 }
 
 // The commands that this frame's presses ask for, in the order to carry them out;

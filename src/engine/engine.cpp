@@ -167,8 +167,8 @@ void Engine::quit() {
         if (claim == static_cast<std::uint8_t>(RunClaim::Ended) || platform_.now() >= deadline) break;
         platform_.sleep_for(std::chrono::milliseconds(10));
     }
-    // A final save: an autosave already under way on the UI thread cannot land after
-    // it, and none starts after it.
+    // A final save: an autosave already under way on the autosaver's thread cannot land
+    // after it, and none starts after it.
     save_state(snapshot(), SaveKind::Final);
     run_quit_step(QuitStep::BeforeExit);
     run_quit_step(QuitStep::EndProcess);

@@ -6,8 +6,8 @@
 // either the old or the new state, never an empty or partial file. It reports nothing:
 // a failure leaves the old "state.json" as it was.
 //
-// Saves come from the UI thread (autosave, closing, installing) and from whichever
-// thread ends the program (Engine::quit). One process-wide lock makes them take turns,
+// Saves come from the autosaver's own thread, from the UI thread (closing, installing)
+// and from whichever thread ends the program (Engine::quit). One process-wide lock makes them take turns,
 // so two saves never interleave their writes of "state.json.tmp"; and the save that
 // ends the program is a final one, after which no other save writes anything, so an
 // autosave that was already under way cannot land over it.

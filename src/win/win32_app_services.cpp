@@ -185,20 +185,12 @@ Result<std::string> Win32AppServices::read_sound_file(const std::filesystem::pat
     return read_sound_file_sample(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
-// The Direct3D 11 backend samples every texture linearly, which is what every picture
-// of the window asks for.
-ImTextureID Win32AppServices::load_texture(const PixelImage& image, TextureFilter) {
+ImTextureID Win32AppServices::load_texture(const PixelImage& image) {
     if (image.pixels.size() != std::size_t{image.width} * image.height * 4) return nullptr;
     return host_.create_texture(image.pixels.data(), image.width, image.height);
 }
 void Win32AppServices::free_texture(ImTextureID texture) { host_.release_texture(texture); }
 
-std::optional<std::filesystem::path> Win32AppServices::executable_path() {
-    std::vector<wchar_t> buffer(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0 || length >= buffer.size()) return std::nullopt;
-    return std::filesystem::path(std::wstring(buffer.data(), length));
-}
 bool Win32AppServices::is_installed_copy() { return pentilay::is_installed_copy(); }
 Result<std::filesystem::path> Win32AppServices::install_running_program() {
     return pentilay::install_running_program();

@@ -41,10 +41,9 @@ public:
     Result<std::string> read_sound_file(const std::filesystem::path& file) override;
     ClipboardWatch& clipboard_watch() override { return clipboard_; }
 
-    ImTextureID load_texture(const PixelImage& image, TextureFilter filter) override;
+    ImTextureID load_texture(const PixelImage& image) override;
     void free_texture(ImTextureID texture) override;
 
-    std::optional<std::filesystem::path> executable_path() override;
     bool is_installed_copy() override;
     Result<std::filesystem::path> install_running_program() override;
     void launch_installed_copy(const std::filesystem::path& installed_exe) override;

@@ -334,6 +334,15 @@ TEST_F(AppTest, CjkFontsAreWantedForTypedTextTheListsTextsAndTheLanguageScreens)
     EXPECT_TRUE(font_requests.back().all_cjk);
 }
 
+TEST_F(AppTest, StartsWithTheThemeOfTheSettingsEvenWhenItIsAllBlack) {
+    State state = ready_state();
+    state.settings.theme_bg = Rgb{0, 0, 0};
+    state.settings.accent = Rgb{0, 0, 0};
+    start(std::move(state));
+    EXPECT_EQ(current_palette().bg, (Color{0, 0, 0, 255}));
+    EXPECT_EQ(current_palette().accent, (Color{0, 0, 0, 255}));
+}
+
 TEST_F(AppTest, AChangedColourReappliesTheTheme) {
     start();
     ui->frame();

@@ -1,5 +1,6 @@
 #include "app/key_edit.h"
 
+#include "app/key_macros_rules.h"
 #include "engine/run_claim.h"
 #include "hook/key_macro_match.h"
 #include "hook/run_control.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -309,6 +311,46 @@ TEST_F(KeyEditMode, TheWorkingCopyIsStoredOnlyWhenChangedAndGoesLiveAtOnce) {
     copy.edited.enabled = false;
     ASSERT_TRUE(write_back_key_macros(*engine, std::move(copy)));
     EXPECT_EQ(played_index(*engine, f7), std::nullopt) << "switched off at once";
+}
+
+TEST_F(KeyEditMode, TheWorkingCopyKeepsTheTurnsThatPressesMovedOnMeanwhile) {
+    // The window copies at the frame's start; a press on the hook's thread may move a
+    // Next macro's turn on before the copy goes back (the file dialog pumps messages).
+    struct Row {
+        const char* name;
+        std::uint64_t copied_turn;
+        std::uint64_t pressed_turn; // where a press moved it after the copy
+        std::function<void(KeyMacros&)> edit;
+        std::uint64_t stored_turn;
+    };
+    const Row rows[] = {
+        {"an edit that leaves the turn", 0, 1, [](KeyMacros& edited) { edited.list[0].pass_through = true; }, 1},
+        {"another key macro added before it", 1, 2,
+         [](KeyMacros& edited) {
+             edited.list[0].pass_through = true;
+             edited.list.insert(edited.list.begin(), key_macro({f7}, {{"other", waits(1, 100)}}));
+         },
+         2},
+        {"a new mode starts the turn again", 1, 2,
+         [](KeyMacros& edited) { set_key_macro_mode(edited.list[0], KeyMacroMode::Random); }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto engine = make_with_macro();
+        engine->key_macros.with_locked([&](KeyMacros& key_macros) {
+            key_macros.list[0].macros.push_back(NamedMacro{"third", waits(1, 700)});
+            key_macros.list[0].turn = row.copied_turn;
+        });
+        KeyMacrosCopy copy = copy_key_macros(*engine);
+        engine->key_macros.with_locked([&](KeyMacros& key_macros) { key_macros.list[0].turn = row.pressed_turn; });
+
+        row.edit(copy.edited);
+        ASSERT_TRUE(write_back_key_macros(*engine, std::move(copy)));
+        const KeyMacro* f6_macro = live_key_macro(*engine, {f6});
+        ASSERT_NE(f6_macro, nullptr);
+        EXPECT_EQ(f6_macro->turn, row.stored_turn);
+        if (const KeyMacro* f7_macro = live_key_macro(*engine, {f7})) EXPECT_EQ(f7_macro->turn, 0u) << "a new one";
+    }
 }
 
 } // namespace

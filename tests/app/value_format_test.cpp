@@ -72,6 +72,17 @@ TEST(FormatTimes, ShowsTheFactorWithTwoDecimals) {
     EXPECT_EQ(format_times(4.0), "\u00D7 4.00");
 }
 
+TEST(LiteralFormat, DoublesEveryPercentSignAndKeepsTheRest) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"", ""},
+        {"85 %", "85 %%"},
+        {"%d%s", "%%d%%s"},
+        {"100%%", "100%%%%"},
+        {"\u00D7 1.25", "\u00D7 1.25"},
+    };
+    for (const auto& [text, format] : rows) EXPECT_EQ(literal_format(text), format) << text;
+}
+
 TEST(ValueNames, NameEveryButtonAndEveryFoundAction) {
     const std::pair<MouseButton, const char*> buttons[] = {
         {MouseButton::Left, "Left"},          {MouseButton::Right, "Right"}, {MouseButton::Middle, "Middle"},

@@ -85,6 +85,52 @@ TEST_F(WindowKeysTest, SelectedRowIsDeletedDuplicatedAndEdited) {
     EXPECT_EQ(app->editor->index, 2u);
 }
 
+TEST_F(WindowKeysTest, AnArrowAfterADeleteInTheSameFrameStaysInTheShorterList) {
+    struct Row {
+        const char* name;
+        ActionList actions;
+        std::size_t selected;
+        std::uint16_t arrow;
+        std::size_t rows_after;
+        std::optional<std::size_t> selected_after;
+    };
+    const Row rows[] = {
+        {"down from the deleted last row", {wait(10), wait(20)}, 1, vk_down, 1, 0},
+        {"down after a loop went with its end", {wait(10), loop(2), wait(20), end()}, 1, vk_down, 2, 1},
+        {"up after the only row went", {wait(10)}, 0, vk_up, 0, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        reset();
+        State state = ready_state();
+        state.actions = row.actions;
+        start(std::move(state));
+        ui->frames(2);
+        app->selected = row.selected;
+        ui->press_keys_together({vk_delete, row.arrow});
+        EXPECT_EQ(list().size(), row.rows_after);
+        EXPECT_EQ(app->selected, row.selected_after);
+    }
+}
+
+TEST_F(WindowKeysTest, AListChangeAfterADialogOfTheSameFrameWaitsUntilNoRunBegan) {
+    // Ctrl+Shift+S opens the save dialog, which pumps messages: a record shortcut
+    // pressed there starts a recording before this frame's Ctrl+Shift+D comes.
+    constexpr std::uint16_t vk_shift = 16, vk_control = 17, vk_s = 'S';
+    for (const bool recording_begins : {false, true}) {
+        SCOPED_TRACE(recording_begins ? "a recording began" : "nothing began");
+        reset();
+        start_with(2);
+        app->selected = 0;
+        services().while_open = [&] {
+            if (recording_begins) engine->recording.store(true);
+        };
+        ui->press_keys_together({vk_control, vk_shift, vk_s, vk_d});
+        EXPECT_EQ(services().dialogs.size(), 1u) << "save as";
+        EXPECT_EQ(list().size(), recording_begins ? 2u : 3u);
+    }
+}
+
 TEST_F(WindowKeysTest, KeysAreOffWhileAnythingElseHasThem) {
     struct Row {
         const char* name;

@@ -52,7 +52,7 @@ Result<std::string> FakeAppServices::read_sound_file(const std::filesystem::path
     return found->second;
 }
 
-ImTextureID FakeAppServices::load_texture(const PixelImage& image, TextureFilter) {
+ImTextureID FakeAppServices::load_texture(const PixelImage& image) {
     loaded_textures.push_back(image);
     return reinterpret_cast<ImTextureID>(next_texture_++);
 }

@@ -53,7 +53,6 @@ public:
     Result<PixelImage> pasted = Failure{"no picture"};
     std::map<std::filesystem::path, PixelImage> picture_files; // others: "cannot read"
     std::map<std::filesystem::path, Result<std::string>> sound_files; // others: "cannot read"
-    std::optional<std::filesystem::path> executable = std::filesystem::path("C:/Users/someone/Pentilay.exe");
     bool installed_copy = false;
     Result<std::filesystem::path> install_result = std::filesystem::path("C:/Users/someone/Programs/Pentilay.exe");
     std::function<void()> on_launch; // runs when the installed copy is started
@@ -91,10 +90,9 @@ public:
     ClipboardWatch& clipboard_watch() override { return clipboard_; }
     Result<std::string> read_sound_file(const std::filesystem::path& file) override;
 
-    ImTextureID load_texture(const PixelImage& image, TextureFilter filter) override;
+    ImTextureID load_texture(const PixelImage& image) override;
     void free_texture(ImTextureID texture) override { freed_textures.push_back(texture); }
 
-    std::optional<std::filesystem::path> executable_path() override { return executable; }
     bool is_installed_copy() override { return installed_copy; }
     Result<std::filesystem::path> install_running_program() override { return install_result; }
     void launch_installed_copy(const std::filesystem::path& installed_exe) override {

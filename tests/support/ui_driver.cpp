@@ -460,6 +460,13 @@ void UiDriver::press_key(std::uint16_t virtual_key, unsigned modifiers) {
     while (surface_->input_pending());
 }
 
+void UiDriver::press_keys_together(std::initializer_list<std::uint16_t> virtual_keys) {
+    for (const std::uint16_t key : virtual_keys) push(WindowInput::Kind::KeyDown, key);
+    for (const std::uint16_t key : virtual_keys) push(WindowInput::Kind::KeyUp, key);
+    do frame();
+    while (surface_->input_pending());
+}
+
 void UiDriver::type(std::string_view utf8) {
     for (std::uint16_t unit : utf16_units(utf8)) push(WindowInput::Kind::Character, unit);
     do frame();

@@ -153,6 +153,8 @@ public:
     // --- Keyboard ---------------------------------------------------------------------------
     // A virtual-key code tapped with the modifiers held around it.
     void press_key(std::uint16_t virtual_key, unsigned modifiers = NoModifiers);
+    // Keys that go down in the same frame, in this order, then up in the next.
+    void press_keys_together(std::initializer_list<std::uint16_t> virtual_keys);
     void key_down(std::uint16_t virtual_key);
     void key_up(std::uint16_t virtual_key);
     // Characters, as the window receives them from WM_CHAR (UTF-16 units).

@@ -7,7 +7,8 @@
 //   draw the window
 //   "Add the current macro", "Add a macro file…" into the copy (the file dialog opens
 //     here, with no Engine lock held)
-//   write the copy back when its JSON text changed (the hook's index with it)
+//   write the copy back when its JSON text changed (the hook's index with it, the
+//     turns that presses moved on meanwhile kept)
 //   open a key's macro in the main window (key-edit mode; closes the window)
 //   close
 

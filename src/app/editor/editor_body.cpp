@@ -140,8 +140,9 @@ EditorBodyRequests draw_action_body(App& app, ActionEditor& editor, Action& acti
     return requests;
 }
 
-// The Image form's body scrolls: as high as its content was in the last frame, at
-// most `max_height` (and at least the toolkit's 64).
+// The body of a form that scrolls (the Image and Sound forms, editor_uses_scroll_area):
+// as high as its content was in the last frame, at most `max_height` (and at least the
+// toolkit's 64).
 template <typename Body> void scroll_area(float max_height, Body&& body) {
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     const ImGuiID key = ImGui::GetID("body-height");

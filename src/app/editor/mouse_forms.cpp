@@ -15,25 +15,13 @@ namespace {
 
 constexpr Color mouse_blue = Color::hex(0x3B6FD4);
 
-// Radio buttons that share one label text in a row need identifiers of their own.
-Response radio_at(int id, std::string_view label, bool selected) {
-    ImGui::PushID(id);
-    const Response response = radio_button(label, selected);
-    ImGui::PopID();
-    return response;
-}
-
 } // namespace
 
 // =====================================================================================
 // Click
 
 void draw_button_checkboxes(std::array<bool, 3>& flags) {
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        ImGui::PushID(static_cast<int>(i));
-        checkbox(mouse_button_name(click_editor_buttons[i]), flags[i]);
-        ImGui::PopID();
-    }
+    for (std::size_t i = 0; i < flags.size(); ++i) checkbox(mouse_button_name(click_editor_buttons[i]), flags[i]);
 }
 
 void draw_button_row(std::string_view label, std::array<bool, 3>& flags) {
@@ -45,13 +33,9 @@ void draw_button_row(std::string_view label, std::array<bool, 3>& flags) {
 }
 
 void draw_click_editor(std::array<bool, 3>& pressed, std::array<bool, 3>& released) {
-    ImGui::PushID("pressed");
     draw_button_row(tr("Pressed"), pressed);
-    ImGui::PopID();
     ImGui::SameLine(0, 12);
-    ImGui::PushID("released");
     draw_button_row(tr("Released"), released);
-    ImGui::PopID();
     ImGui::SameLine(0, 12);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size(70, 110);
@@ -78,8 +62,8 @@ void draw_coordinate_field(std::string_view label, const char* id, std::string& 
 }
 
 void draw_move_mode(MoveEditor& fields, bool following) {
-    if (radio_at(0, tr("Direct move"), fields.direct).clicked) fields.direct = true;
-    if (radio_at(1, tr("Indirect move"), !fields.direct).clicked) fields.direct = false;
+    if (radio_button(tr("Direct move"), fields.direct).clicked) fields.direct = true;
+    if (radio_button(tr("Indirect move"), !fields.direct).clicked) fields.direct = false;
     if (!fields.direct) {
         ImGui::Indent(24);
         row_label(tr("Duration"));
@@ -131,9 +115,9 @@ void draw_notches_spin(std::int64_t& notches) {
 }
 
 void draw_wheel_direction(bool& down) {
-    if (radio_at(0, tr("notch(es) up"), !down).clicked) down = false;
+    if (radio_button(tr("notch(es) up"), !down).clicked) down = false;
     ImGui::SameLine(0, 12);
-    if (radio_at(1, tr("notch(es) down"), down).clicked) down = true;
+    if (radio_button(tr("notch(es) down"), down).clicked) down = true;
 }
 
 void draw_wheel_editor(std::int32_t& amount) {

@@ -25,7 +25,7 @@ const Thumbnail& thumbnail_of(std::string_view png, std::uint64_t hash, Detectio
     Thumbnail thumbnail;
     if (std::optional<PixelImage> picture = decode_png_base64(png)) {
         for (std::size_t alpha = 3; alpha < picture->pixels.size(); alpha += 4) picture->pixels[alpha] = 255;
-        thumbnail.texture = forms.services.load_texture(*picture, TextureFilter::Linear);
+        thumbnail.texture = forms.services.load_texture(*picture);
         thumbnail.width = picture->width;
         thumbnail.height = picture->height;
     }

@@ -5,6 +5,7 @@
 #include "app/editor/editor_widgets.h"
 #include "app/form_rules.h"
 #include "app/theme.h"
+#include "app/value_format.h"
 #include "app/widget_support.h"
 #include "app/widgets.h"
 #include "lang/tr.h"
@@ -131,9 +132,7 @@ void draw_similarity_slider(float& threshold) {
     ImGui::SameLine();
     // The value text is digits and a percent sign, which Dear ImGui's format would read
     // as a conversion: it is doubled.
-    std::string shown = format_percent(threshold);
-    std::string format;
-    for (const char c : shown) format += c == '%' ? std::string("%%") : std::string(1, c);
+    const std::string format = literal_format(format_percent(threshold));
     ImGui::SetNextItemWidth(240);
     ImGui::SliderFloat("##similarity", &threshold, 0.1f, 1.0f, format.c_str(), ImGuiSliderFlags_AlwaysClamp);
 }
