@@ -113,16 +113,11 @@ void modal_close_button(bool& close) {
 
 void hint_label(std::string_view text) {
     if (!show_help_texts.load(std::memory_order_relaxed)) return;
-    const ThemePalette p = current_palette();
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4);
-    const TextFont font{FontFamily::Proportional, 13};
-    const float wrap = width_here();
-    const ImVec2 size = measure_text(font, text, wrap);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("hint");
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(*ImGui::GetWindowDrawList(), at, font, p.text_secondary, text, wrap);
-    report_item(id, text);
+    text_item(text, {.font = {FontFamily::Proportional, 13},
+                     .colour = current_palette().text_secondary,
+                     .wrap = width_here(),
+                     .salt = "hint"});
 }
 
 void hover_tooltip(const Response& response, std::string_view text) {

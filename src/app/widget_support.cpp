@@ -1,5 +1,7 @@
 #include "app/widget_support.h"
 
+#include "app/item_hooks.h"
+
 #include <algorithm>
 
 namespace pentilay::widget_support {
@@ -71,12 +73,31 @@ void paint_label(ImDrawList& painter, float x, float centre_y, TextFont font, Co
     paint_text(painter, ImVec2(x, centre_y - size.y / 2), font, colour, text);
 }
 
-void row_label(std::string_view text, float height, TextFont font, Color colour) {
-    const ImVec2 size = measure_text(font, text);
+Response text_item_at(ImVec2 at, std::string_view text, const TextItem& item) {
+    const ImVec2 size = item.box ? *item.box : measure_text(item.font, text, item.wrap);
+    Response response;
+    response.id = next_auto_id(item.salt);
+    response.min = at;
+    response.max = at + size;
+    if (ImGui::ItemAdd(rect_of(response), response.id))
+        paint_text(*ImGui::GetWindowDrawList(), at + item.offset, item.font, item.colour, text, item.wrap);
+    report_item(response.id, text);
+    return response;
+}
+
+Response text_item(std::string_view text, const TextItem& item) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImRect rect(at, at + ImVec2(size.x, height));
-    ImGui::ItemSize(rect.GetSize());
-    if (ImGui::ItemAdd(rect, 0)) paint_label(*ImGui::GetWindowDrawList(), at.x, at.y + height / 2, font, colour, text);
+    const ImVec2 size = item.box ? *item.box : measure_text(item.font, text, item.wrap);
+    ImGui::ItemSize(size);
+    return text_item_at(at, text, {item.font, item.colour, item.wrap, size, item.offset, item.salt});
+}
+
+void row_label(std::string_view text, float height, TextFont font, std::optional<Color> colour) {
+    const ImVec2 size = measure_text(font, text);
+    text_item(text, {.font = font,
+                     .colour = colour.value_or(current_palette().text),
+                     .box = ImVec2(size.x, height),
+                     .offset = ImVec2(0, height / 2 - size.y / 2)});
 }
 
 } // namespace pentilay::widget_support

@@ -35,14 +35,11 @@ void label(std::string_view text, TextFont font, Color colour, float height = 0)
     const float wrap = std::max(1.0f, ImGui::GetContentRegionAvail().x);
     const ImVec2 text_size = measure_text(font, text, wrap);
     const ImVec2 size(text_size.x, std::max(height, text_size.y));
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("label");
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) {
-        paint_text(*ImGui::GetWindowDrawList(), ImVec2(at.x, at.y + std::round((size.y - text_size.y) / 2)), font,
-                   colour, text, wrap);
-    }
-    report_item(id, text);
+    text_item(text, {.font = font,
+                     .colour = colour,
+                     .wrap = wrap,
+                     .box = size,
+                     .offset = ImVec2(0, std::round((size.y - text_size.y) / 2))});
 }
 
 struct ButtonLook {
