@@ -62,6 +62,31 @@ float width_here() {
     return std::max(1.0f, width);
 }
 
+Response framed_button(std::string_view label, const FramedButton& look) {
+    const ThemePalette p = current_palette();
+    const bool enabled = look.enabled && area_enabled();
+    const ImGuiID id = next_auto_id(look.salt);
+    const ImVec2 text = measure_text(look.font, label);
+    const Response response = sense_item(id, look.size, enabled);
+    if (ImGui::IsItemVisible()) {
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        const WidgetVisuals& state = current_visuals().widget(widget_state(enabled, response.hovered, response.held));
+        Color fill = look.fill.value_or(state.weak_fill);
+        if (look.fill && look.darker_when_held && response.held) fill = mix_color(fill, black, 0.15f);
+        else if (look.fill && response.hovered) fill = mix_color(fill, white, 0.12f);
+        painter.AddRectFilled(response.min, response.max, fill.packed(), state.rounding);
+        switch (look.outline) {
+        case ButtonOutline::Theme: painter.AddRect(response.min, response.max, state.border.packed(), state.rounding); break;
+        case ButtonOutline::Fill: painter.AddRect(response.min, response.max, fill.packed(), state.rounding); break;
+        case ButtonOutline::None: break;
+        }
+        const ImVec2 at((response.min.x + response.max.x - text.x) / 2, (response.min.y + response.max.y - text.y) / 2);
+        paint_text(painter, at, look.font, enabled ? look.ink.value_or(p.text) : p.text_disabled, label);
+    }
+    report_item(id, label);
+    return response;
+}
+
 ImVec2 dialog_button_size(std::string_view label, ImVec2 minimum) {
     const ImVec2 text = measure_text(button_font, label);
     const ImVec2 padding = ImGui::GetStyle().FramePadding;

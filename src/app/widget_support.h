@@ -7,6 +7,7 @@
 
 #include <imgui_internal.h>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +30,7 @@ Response sense_rect(ImGuiID id, const ImRect& rect, bool enabled, ImGuiButtonFla
 
 // The 14-point body label font, and the like.
 inline constexpr TextFont body_font{FontFamily::Proportional, 14};
+inline constexpr TextFont button_font{FontFamily::Proportional, 14};
 
 // One text as an item of its own, reported to the item hooks under the text it shows.
 struct TextItem {
@@ -44,9 +46,24 @@ Response text_item(std::string_view text, const TextItem& item);
 // With its top left corner at `at`, over the layout (a text its caller places).
 Response text_item_at(ImVec2 at, std::string_view text, const TextItem& item);
 
+// A button of a label centred in a filled, rounded box. An own fill is lighter while the
+// pointer is over the button (and darker while it is held down, when told); the theme's
+// fill follows the button's state.
+enum class ButtonOutline : std::uint8_t { Theme, Fill, None };
+struct FramedButton {
+    std::string_view salt; // of its automatic identifier
+    ImVec2 size;
+    TextFont font = button_font;
+    std::optional<Color> fill; // none: the theme's
+    bool darker_when_held = false;
+    ButtonOutline outline = ButtonOutline::Theme; // Fill: the outline takes the fill shown
+    std::optional<Color> ink;                     // while enabled; none: the palette's text
+    bool enabled = true;                          // and the enclosing area is
+};
+Response framed_button(std::string_view label, const FramedButton& look);
+
 // At least `minimum`, else the label and the style's frame padding.
 ImVec2 dialog_button_size(std::string_view label, ImVec2 minimum = dialog_button_minimum);
-inline constexpr TextFont button_font{FontFamily::Proportional, 14};
 
 // How wide a wrapping text or a full-width row may be at the cursor: up to the enclosing
 // text wrap position (content_frame sets one), else the available width; at least 1.

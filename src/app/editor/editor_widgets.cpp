@@ -62,23 +62,8 @@ void wrapped_label(std::string_view text, TextFont font, Color colour, float wra
 }
 
 Response small_button(std::string_view label) {
-    const ThemePalette p = current_palette();
-    const ThemeVisuals& v = current_visuals();
     const TextFont font{FontFamily::Proportional, 13};
-    const bool enabled = area_enabled();
-    const ImGuiID id = next_auto_id("small-button");
-    const ImVec2 text = measure_text(font, label);
-    const Response response = sense_item(id, ImVec2(text.x + 16, 22), enabled);
-    if (ImGui::IsItemVisible()) {
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        const WidgetVisuals& state = v.widget(widget_state(enabled, response.hovered, response.held));
-        painter.AddRectFilled(response.min, response.max, state.weak_fill.packed(), state.rounding);
-        painter.AddRect(response.min, response.max, state.border.packed(), state.rounding);
-        paint_text(painter, ImVec2(response.min.x + 8, (response.min.y + response.max.y - text.y) / 2), font,
-                   enabled ? p.text : p.text_disabled, label);
-    }
-    report_item(id, label);
-    return response;
+    return framed_button(label, {.salt = "small-button", .size = ImVec2(measure_text(font, label).x + 16, 22), .font = font});
 }
 
 bool text_field(const char* id, std::string& text, float width, std::string_view hint) {

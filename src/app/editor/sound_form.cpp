@@ -53,23 +53,9 @@ void draw_no_sound_choice(OnFail& on_fail) {
 
 // A button at least 30 px high in the recorder's own colours.
 Response recorder_button(std::string_view label, Color fill, Color ink) {
-    const ThemeVisuals& v = current_visuals();
-    const bool enabled = area_enabled();
-    const ImGuiID id = next_auto_id("recorder-button");
-    const ImVec2 text = measure_text(button_font, label);
     const ImVec2 size = dialog_button_size(label);
-    const Response response = sense_item(id, ImVec2(size.x, std::max(size.y, 30.0f)), enabled);
-    if (ImGui::IsItemVisible()) {
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        const WidgetVisuals& state = v.widget(widget_state(enabled, response.hovered, response.held));
-        const Color shown = response.hovered ? mix_color(fill, white, 0.12f) : fill;
-        painter.AddRectFilled(response.min, response.max, shown.packed(), state.rounding);
-        painter.AddRect(response.min, response.max, state.border.packed(), state.rounding);
-        const ImVec2 at((response.min.x + response.max.x - text.x) / 2, (response.min.y + response.max.y - text.y) / 2);
-        paint_text(painter, at, button_font, enabled ? ink : current_palette().text_disabled, label);
-    }
-    report_item(id, label);
-    return response;
+    return framed_button(label,
+                         {.salt = "recorder-button", .size = ImVec2(size.x, std::max(size.y, 30.0f)), .fill = fill, .ink = ink});
 }
 
 void choose_sound_file(Action::Sound& sound, DetectionForms& forms) {
