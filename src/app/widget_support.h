@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the widget files (widgets.h): identifiers, sensing, and the text of labels.
+// Shared by the widget files (widgets.h): identifiers, sensing, text items, the framed
+// button, and the text of labels.
 
 #include "app/theme.h"
 #include "app/ui_text.h"
