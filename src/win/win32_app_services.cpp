@@ -130,7 +130,7 @@ struct FileDialog {
         fields.lpstrFilter = filter.c_str();
         fields.lpstrFile = buffer.data();
         fields.nMaxFile = static_cast<DWORD>(buffer.size());
-        fields.lpstrTitle = title.c_str();
+        if (!title.empty()) fields.lpstrTitle = title.c_str(); // none: the system's own "Open" or "Save As"
         if (!folder.empty()) fields.lpstrInitialDir = folder.c_str();
     }
     FileDialog(const FileDialog&) = delete;

@@ -13,6 +13,10 @@
 #   e2e_screenshot FILE          the whole display as a PNG; fails when none was taken
 #   e2e_window_text WINDOW       the text the window shows, read off its picture
 #   e2e_wait_text WINDOW ERE SECS  waits until the window shows a line matching ERE
+#   e2e_text_at WINDOW WORDS [FROM [TO]]  "X Y", the centre of those words on the window
+#                                (only words whose top is from y = FROM to above TO)
+#   e2e_wait_text_at WINDOW WORDS SECS [FROM [TO]]  the same, waiting for them
+#   e2e_click_text WINDOW WORDS SECS [FROM [TO]]  waits for those words, clicks them
 #   e2e_prefix_pgrep PATTERN     pids matching PATTERN that run in this prefix
 #   e2e_windows_tests FILTER     runs those tests of the Windows test binary, which the
 #                                runner then counts one by one beside the case
@@ -142,14 +146,15 @@ e2e_screenshot() {
 # The program draws its texts itself, so nothing but the picture holds them: the window
 # is read with tesseract, on a grey picture twice its size (the UI's small print reads
 # much better so). One thread keeps a read to about a second on a loaded machine.
-e2e_window_text() {
-  local png=$e2e_out/window-text.$$.png
+e2e_read_window() { # WINDOW, then tesseract's output format (none: plain text)
+  local png=$e2e_out/window-text.$BASHPID.png
   import -window "$1" png:- 2>/dev/null | convert - -colorspace gray -resize 200% "$png" 2>/dev/null &&
-    OMP_THREAD_LIMIT=1 tesseract "$png" - 2>/dev/null | tr -s ' ' | grep -v '^ *$'
+    OMP_THREAD_LIMIT=1 tesseract "$png" - ${2:+"$2"} 2>/dev/null
   local rc=$?
   rm -f "$png"
   return $rc
 }
+e2e_window_text() { e2e_read_window "$1" | tr -s ' ' | grep -v '^ *$'; }
 
 e2e_wait_text() {
   local window=$1 pattern=$2 seconds=$3 text deadline=$((SECONDS + $3))
@@ -162,6 +167,40 @@ e2e_wait_text() {
   e2e_log "after ${seconds} s the window shows no line matching /$pattern/; it reads:"
   printf '%s\n' "$text" | sed 's/^/    /' >&2
   return 1
+}
+
+# Where the window shows WORDS (whole words, in a row of one line): the centre of their
+# box, in the window's coordinates, from tesseract's word boxes on the doubled picture.
+# FROM and TO limit where the words' top may be, for words that the window shows twice.
+e2e_text_at() { # WINDOW WORDS [FROM [TO]]
+  e2e_read_window "$1" tsv | awk -F'\t' -v phrase="$2" -v from="${3:-0}" -v to="${4:-100000}" '
+    BEGIN { n = split(phrase, want, " ") }
+    $1 == 5 && $12 != "" {
+      line = $3 " " $4 " " $5
+      if (line != last) { k = 0; last = line }
+      words[++k] = $12; left[k] = $7; top[k] = $8; right[k] = $7 + $9; bottom[k] = $8 + $10
+      if (k < n) next
+      for (i = 1; i <= n; i++) if (words[k - n + i] != want[i]) next
+      x0 = left[k - n + 1]; y0 = 1e9; y1 = 0
+      for (i = k - n + 1; i <= k; i++) { if (top[i] < y0) y0 = top[i]; if (bottom[i] > y1) y1 = bottom[i] }
+      if (y0 / 2 < from || y0 / 2 >= to) next
+      printf "%d %d\n", (x0 + right[k]) / 4, (y0 + y1) / 4
+      found = 1; exit
+    }
+    END { exit !found }'
+}
+e2e_wait_text_at() { # WINDOW WORDS SECS [FROM [TO]]
+  local deadline=$((SECONDS + $3))
+  until e2e_text_at "$1" "$2" "${@:4}"; do
+    [ "$SECONDS" -ge "$deadline" ] && { e2e_log "after $3 s the window shows no \"$2\"${4:+ from y = $4}${5:+ to $5}"; return 1; }
+    sleep 0.3
+  done
+}
+# Waits up to SECS for WORDS on the window, then clicks their centre.
+e2e_click_text() { # WINDOW WORDS SECS [FROM [TO]]
+  local x y
+  read -r x y < <(e2e_wait_text_at "$@") || return 1
+  xdotool mousemove --window "$1" "$x" "$y" click 1
 }
 
 e2e_windows_tests() {

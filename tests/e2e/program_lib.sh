@@ -10,9 +10,11 @@
 #                                     sets target_window
 #   target_lines                      the number of lines logged so far
 #   target_seen_since MARK LINE SECS  waits for LINE after the first MARK lines
-#   pentilay_primary_button WINDOW    the primary button (white on the accent colour) on
-#                                     the window's picture: X Y WIDTH HEIGHT
-#   pentilay_settled_primary_button WINDOW
+#   pentilay_primary_button WINDOW [FROM-Y]
+#                                     the primary button (white on the accent colour) on
+#                                     the window's picture, below FROM-Y when given:
+#                                     X Y WIDTH HEIGHT
+#   pentilay_settled_primary_button WINDOW [FROM-Y]
 #                                     the same once it stands still, not hovered
 #
 # A case removes the data folder again at its end: trap 'e2e_stop_programs; pentilay_data_remove' EXIT
@@ -57,17 +59,18 @@ target_seen_since() {
 
 # "X Y WIDTH HEIGHT" of the primary button on WINDOW's picture, found by the default
 # accent colour, its fill: the rows that hold at least 60 accent pixels (icons in the
-# accent colour are smaller), then the accent pixels' extent across them.
+# accent colour are smaller), then the accent pixels' extent across them. A picture in
+# the accent colour above the button (a sound's outline) is left out by FROM-Y.
 pentilay_accent='#0067C0'
 pentilay_primary_button() {
-  local window=$1 shot=$E2E_OUT/primary-button.png mask=$E2E_OUT/primary-button-accent.png
+  local window=$1 from=${2:-0} shot=$E2E_OUT/primary-button.png mask=$E2E_OUT/primary-button-accent.png
   local width height top bottom box
   import -window "$window" "$shot" || return 1
   read -r width height < <(identify -format '%w %h' "$shot")
   convert "$shot" -alpha off -fill black +opaque "$pentilay_accent" -fill white -opaque "$pentilay_accent" \
     -colorspace gray "$mask"
-  read -r top bottom < <(convert "$mask" -scale "1x${height}!" -depth 16 txt:- | awk -F'[,:() ]+' -v width="$width" '
-    NR > 1 && $3 * width / 65535 >= 60 { if (top == "") top = $2; bottom = $2 }
+  read -r top bottom < <(convert "$mask" -scale "1x${height}!" -depth 16 txt:- | awk -F'[,:() ]+' -v width="$width" -v from="$from" '
+    NR > 1 && $2 >= from && $3 * width / 65535 >= 60 { if (top == "") top = $2; bottom = $2 }
     END { if (top != "") print top, bottom }')
   [ -n "$top" ] || return 1
   box=$(convert "$mask" -crop "${width}x$((bottom - top + 1))+0+${top}" +repage -format '%@' info:)
@@ -78,10 +81,10 @@ pentilay_primary_button() {
 # The same, once it is found and stands still (the window has settled), with the
 # pointer off it so that it is not hovered; up to 10 s.
 pentilay_settled_primary_button() {
-  local window=$1 i found previous=
+  local window=$1 from=${2:-0} i found previous=
   for i in $(seq 1 50); do
     xdotool mousemove --window "$window" 5 5
-    found=$(pentilay_primary_button "$window") && [ "$found" = "$previous" ] && { echo "$found"; return 0; }
+    found=$(pentilay_primary_button "$window" "$from") && [ "$found" = "$previous" ] && { echo "$found"; return 0; }
     previous=$found
     sleep 0.2
   done

@@ -456,11 +456,14 @@ TEST_F(ActionEditorWindowSoundServer, ASoundFromAFileIsShownAndAMacroWaitingForI
     EXPECT_TRUE(item_starting("\xE2\x97\x8F  Record it again"));
     ui.click(editor_item("Give up after"));
     ui.until_idle();
+    // The whole form is taller than the 700-point window: its body scrolls, and the
+    // buttons stay in view under it.
+    ui.hover(editor_item("Give up after"));
+    ui.wheel(-10);
+    ui.until_idle();
     ui.click(editor_item("Stop the macro")); // no sound in 5 s: the run fails
     ui.until_idle();
-    // The whole form is taller than the 700-point window, whose bottom now hides the
-    // buttons; Enter applies as they do.
-    ui.press_key(VK_RETURN);
+    ui.click(editor_item("Apply"));
     ui.until_idle();
     ASSERT_FALSE(app_->editor) << app_->editor->error_line.value_or("");
     ActionList macro = engine_->actions.with_locked([](const ActionList& actions) { return actions; });

@@ -4,6 +4,7 @@
 
 #include "app/editor/detection_forms.h"
 #include "app/editor/editor_widgets.h"
+#include "app/theme.h"
 #include "app/widgets.h"
 #include "lang/tr.h"
 
@@ -23,7 +24,10 @@ void draw_find_text_form(Action::FindText& find, DetectionForms& forms) {
     if (dialog_button(tr("Test now")).clicked && start_text_test(find.text, forms.text_test, forms.tasks))
         forms.test_message = std::string(tr("Searching\xE2\x80\xA6"));
     ImGui::EndDisabled();
-    if (forms.test_message) form_label(*forms.test_message);
+    // A failure names what to do about it: the whole text, wrapped.
+    if (forms.test_message)
+        wrapped_label(*forms.test_message, {FontFamily::Proportional, 14}, current_palette().text,
+                      ImGui::GetContentRegionAvail().x);
 }
 
 } // namespace pentilay

@@ -4,6 +4,7 @@ namespace pentilay {
 namespace {
 
 using testing::FormTest;
+using testing::UiItem;
 
 class FindTextFormTest : public FormTest {
 protected:
@@ -45,6 +46,20 @@ TEST_F(FindTextFormTest, TestNowWaitsForATextAndSendsItAsTyped) {
     EXPECT_NE(message->find("\xE2\x80\x9C    OK \xE2\x80\x9D"), std::string::npos) << *message;
     ui->frame();
     EXPECT_FALSE(ui->item("Test now").disabled);
+}
+
+TEST_F(FindTextFormTest, ALongResultWrapsInsideTheForm) {
+    const std::string message = "\xE2\x9C\x96 Search failed: Windows text recognition is not available (add a "
+                                "language with optical character recognition in the Windows settings)";
+    test_message = message;
+    draw([this](DetectionForms& forms) {
+        ImGui::BeginChild("form", ImVec2(400, 500));
+        draw_find_text_form(find, forms);
+        ImGui::EndChild();
+    });
+    const UiItem line = ui->item(message);
+    EXPECT_LE(line.rect.Max.x, 400) << "within the form";
+    EXPECT_GT(line.rect.GetHeight(), 30) << "on more than one line";
 }
 
 TEST_F(FindTextFormTest, ThereIsNoRandomSpotAndTheBlockValueShowsAsDoNothing) {

@@ -30,10 +30,10 @@ sleep 1 # the hook thread installs its hooks; the first frame is drawn
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
 
-# Detect, its "Detect image" row, then, once the editor stands still, "Paste" (where it
+# Detect, its "Detect image" row (found by their words), then, once the editor stands still, "Paste" (where it
 # stands from Apply, the primary button) and Apply, found again as the form has grown.
-click_at 455 100
-click_at 477 158
+e2e_click_text "$window" Detect 20 && sleep 0.5 || exit 1
+e2e_click_text "$window" "Detect image" 10 && sleep 0.5 || exit 1
 apply_centre() {
   local found x y w h
   found=$(pentilay_settled_primary_button "$window") || return 1
