@@ -100,14 +100,11 @@ float text_width(TextFont font, std::string_view text) { return measure_text(fon
 
 void draw_empty_list_hint(const TableInputs& in, const ImRect& body) {
     const ThemePalette& p = in.palette;
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
     const auto centred_line = [&](float y, TextFont font, Color colour, std::string_view text, std::string_view salt) {
         const ImVec2 size = measure_text(font, text);
-        const ImVec2 at(std::floor(body.GetCenter().x - size.x / 2), y);
-        const ImGuiID id = next_auto_id(salt);
-        if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(painter, at, font, colour, text);
-        report_item(id, text);
-        return y + size.y;
+        return text_item_at(ImVec2(std::floor(body.GetCenter().x - size.x / 2), y), text,
+                            {.font = font, .colour = colour, .box = size, .salt = salt})
+            .max.y;
     };
     float y = body.Min.y + 64;
     y = centred_line(y, row_font, p.text, tr("No actions yet. Click a ribbon button above to add one."), "hint");

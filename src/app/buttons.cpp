@@ -81,30 +81,20 @@ Response list_button(std::string_view label, bool selected, float width) {
 
 Response dialog_button(std::string_view label, DialogButtonKind kind, ImVec2 minimum) {
     const ThemePalette p = current_palette();
-    const ThemeVisuals& v = current_visuals();
-    const bool enabled = area_enabled();
-    const ImGuiID id = next_auto_id("dialog-button");
-    const ImVec2 text = measure_text(button_font, label);
-    const Response response = sense_item(id, dialog_button_size(label, minimum), enabled);
-    if (ImGui::IsItemVisible()) {
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        const WidgetVisuals& state = v.widget(widget_state(enabled, response.hovered, response.held));
-        Color fill = state.weak_fill, border = state.border, ink = enabled ? p.text : p.text_disabled;
-        if ((kind == DialogButtonKind::Primary || kind == DialogButtonKind::Success) && enabled) {
-            const Color base = kind == DialogButtonKind::Primary ? p.accent : success_green;
-            fill = response.held ? mix_color(base, black, 0.15f) : response.hovered ? mix_color(base, white, 0.12f) : base;
-            border = fill;
-            ink = white;
-        } else if (kind == DialogButtonKind::Accent && enabled) {
-            ink = readable_text_color(p.accent, p.control);
-        }
-        painter.AddRectFilled(response.min, response.max, fill.packed(), state.rounding);
-        painter.AddRect(response.min, response.max, border.packed(), state.rounding);
-        const ImVec2 at((response.min.x + response.max.x - text.x) / 2, (response.min.y + response.max.y - text.y) / 2);
-        paint_text(painter, at, button_font, ink, label);
+    FramedButton look{.salt = "dialog-button", .size = dialog_button_size(label, minimum)};
+    if (!area_enabled()) return framed_button(label, look);
+    switch (kind) {
+    case DialogButtonKind::Standard: break;
+    case DialogButtonKind::Primary:
+    case DialogButtonKind::Success:
+        look.fill = kind == DialogButtonKind::Primary ? p.accent : success_green;
+        look.darker_when_held = true;
+        look.outline = ButtonOutline::Fill;
+        look.ink = white;
+        break;
+    case DialogButtonKind::Accent: look.ink = readable_text_color(p.accent, p.control); break;
     }
-    report_item(id, label);
-    return response;
+    return framed_button(label, look);
 }
 
 void modal_close_button(bool& close) {
@@ -113,16 +103,11 @@ void modal_close_button(bool& close) {
 
 void hint_label(std::string_view text) {
     if (!show_help_texts.load(std::memory_order_relaxed)) return;
-    const ThemePalette p = current_palette();
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4);
-    const TextFont font{FontFamily::Proportional, 13};
-    const float wrap = width_here();
-    const ImVec2 size = measure_text(font, text, wrap);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("hint");
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(*ImGui::GetWindowDrawList(), at, font, p.text_secondary, text, wrap);
-    report_item(id, text);
+    text_item(text, {.font = {FontFamily::Proportional, 13},
+                     .colour = current_palette().text_secondary,
+                     .wrap = width_here(),
+                     .salt = "hint"});
 }
 
 void hover_tooltip(const Response& response, std::string_view text) {

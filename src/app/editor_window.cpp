@@ -14,11 +14,11 @@
 
 #include "app/action_list_edit.h"
 #include "app/app.h"
+#include "app/dialogs/modal_frame.h"
 #include "app/editor/editor_body.h"
 #include "app/editor_apply.h"
 #include "app/editor_hosting.h"
 #include "app/frame_rules.h"
-#include "app/modal_rules.h"
 #include "app/numpad_state.h"
 #include "app/repaint_scheduler.h"
 #include "app/theme.h"
@@ -30,7 +30,6 @@
 #include <imgui_internal.h>
 
 #include <chrono>
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -40,80 +39,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr VirtualKey escape_key = 27;
-constexpr VirtualKey enter_key = 13;
-
-// Where the editor's window stands from frame to frame (modal_rules.h).
-ModalPlacement& editor_placement() {
-    thread_local ModalPlacement placement;
-    return placement;
-}
-
-constexpr ImGuiWindowFlags modal_layer_flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                               ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav |
-                                               ImGuiWindowFlags_NoBringToFrontOnFocus;
-
-struct EditorWindow {
-    std::string_view title;
-    ActionIcon icon;
-    float width = 0;
-};
-
-// The modal frame: a dimming layer over the whole window that swallows clicks, then the
-// framed window with its title bar, centred until it has stood still for three frames
-// and then held by its top edge. Answers whether the title bar's close cross was clicked.
-template <typename Content>
-bool draw_modal_window(const AppFrame& frame, const EditorWindow& window, Content&& content) {
-    const ThemePalette& p = frame.palette;
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-    ImGui::SetNextWindowPos(frame.screen.Min);
-    ImGui::SetNextWindowSize(frame.screen.GetSize());
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(black.with_alpha(dim_alpha(p.dark))));
-    ImGui::Begin("modal-bgdialog", nullptr, modal_layer_flags);
-    ImGui::InvisibleButton("dim", frame.screen.GetSize());
-    ImGui::End();
-    ImGui::PopStyleColor();
-
-    ModalPlacement& placement = editor_placement();
-    const float screen_height = frame.screen.GetHeight();
-    const ModalPosition position = modal_position(placement, frame.input.frame_number, screen_height);
-    const float centre_x = frame.screen.GetCenter().x;
-    if (position.anchored) ImGui::SetNextWindowPos(ImVec2(centre_x, position.top), ImGuiCond_Always, ImVec2(0.5f, 0));
-    else ImGui::SetNextWindowPos(frame.screen.GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    // As wide as the editor asks, as high as its content: a window that fits its width
-    // to its content would keep the widest form's width (the title bar fills the width
-    // it is given).
-    ImGui::SetNextWindowSize(ImVec2(window.width, 0));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(p.surface));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, current_visuals().window_rounding);
-    ImGui::Begin("modal-topdialog", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor();
-    const ImRect drawn = ImGui::GetCurrentWindow()->Rect();
-    paint_window_shadow(drawn, current_visuals().window_rounding, current_visuals().window_shadow);
-    bool close = false;
-    const ModalTitleBar bar{window.width, p.surface, p.border, p.text, p.bg_shade, window.icon.kind, window.icon.colour,
-                            window.title, "dialog", &close};
-    ImGui::PushID("modaldialog");
-    modal_title_bar(bar, content);
-    ImGui::PopID();
-    // A new window shows from its second frame, and its height follows its content one
-    // frame late: ask for those frames, which no input may bring.
-    const ImGuiWindow& shown = *ImGui::GetCurrentWindow();
-    if (shown.Hidden || std::abs(shown.DC.CursorMaxPos.y - shown.Pos.y - shown.Size.y) > 0.5f) request_frame_repaint();
-    ImGui::End();
-    ImGui::PopStyleVar(2);
-    // The dimming layer lies right under the window, whatever was raised since.
-    ImGuiWindow* dim = ImGui::FindWindowByName("modal-bgdialog");
-    ImGuiWindow* top = ImGui::FindWindowByName("modal-topdialog");
-    if (dim && top && ImGui::FindWindowDisplayIndex(dim) != ImGui::FindWindowDisplayIndex(top) - 1)
-        ImGui::BringWindowToDisplayBehind(dim, top);
-    placement = modal_placement_after(placement, frame.input.frame_number, frame.screen.Min.y, screen_height,
-                                      drawn.Min.y, drawn.GetHeight());
-    return close;
-}
+// The editor's modal window (modal_frame.h).
+constexpr std::string_view editor_frame_id = "dialog";
 
 // A new point from the capture shortcut, or the pointer while X and Y follow it.
 void feed_point(Engine& engine, MoveEditor& move) {
@@ -140,7 +67,7 @@ void App::open_editor(bool is_edit, std::size_t index, EditorState state) {
     engine->captured_point.set(std::nullopt);
     if (follow) engine->point_capture_armed.exchange(true);
     editor = ActionEditor{is_edit, index, std::nullopt, std::move(state), false};
-    editor_placement() = {}; // a new editor opens centred
+    reset_modal_placement(editor_frame_id); // a new editor opens centred
 }
 
 void App::close_editor(bool stop_key_capture) {
@@ -175,18 +102,24 @@ void App::show_action_editor(AppFrame& frame) {
     }
     store_captured_picture(&current.state, capture_target, capture_orphaned, *image_capture);
 
-    const EditorWindow window{editor_title(current.state), editor_icon(current.state),
-                              editor_window_width(editor_preferred_width(current.state, numpad_shown.load()),
-                                                  frame.screen.GetWidth())};
+    const ActionIcon icon = editor_icon(current.state);
+    const float width = editor_window_width(editor_preferred_width(current.state, numpad_shown.load()),
+                                            frame.screen.GetWidth());
+    const ModalFrameLook look{editor_frame_id, editor_title(current.state), icon.kind, icon.colour, width, false};
     EditorResult from_buttons = EditorResult::None;
     EditorBodyRequests requests;
-    const bool close_clicked = draw_modal_window(frame, window, [&] {
-        requests = draw_action_editor_window(*this, window.width, editor_uses_scroll_area(current.state),
+    const bool close_clicked = show_modal_frame(look, [&](float) {
+        // The editor's lists, menus and tooltips are drawn edge to edge.
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        requests = draw_action_editor_window(*this, width, editor_uses_scroll_area(current.state),
                                              editor_body_max_height(frame.screen.GetHeight()), current, from_buttons,
                                              tr("Apply"));
+        ImGui::PopStyleVar();
     });
-    const EditorKeys keys{close_clicked, ImGui::IsKeyPressed(escape_key, false), ImGui::IsKeyPressed(enter_key, false),
-                          widget_focused};
+    // A new window shows from its second frame, and its height follows its content one
+    // frame late: ask for those frames, which no input may bring.
+    if (modal_frame_settling(editor_frame_id)) request_frame_repaint();
+    const EditorKeys keys{close_clicked, escape_pressed(), enter_pressed(), widget_focused};
 
     switch (editor_result_after_keys(from_buttons, keys, current.key_capture)) {
     case EditorResult::Cancel: close_editor(current.key_capture); return;

@@ -6,7 +6,6 @@
 // selection or the run state changed since the last frame (StatusEstimateCache).
 
 #include "app/app.h"
-#include "app/item_hooks.h"
 #include "app/status_bar_text.h"
 #include "app/text_fit.h"
 #include "app/widget_support.h"
@@ -36,10 +35,8 @@ struct StatusBarInputs {
 // One label of the strip with its left edge at `x`, centred on the strip; answers its width.
 float status_label(float x, float centre_y, Color colour, std::string_view text, std::string_view salt) {
     const ImVec2 size = measure_text(status_font, text);
-    const ImVec2 at(x, std::floor(centre_y - size.y / 2));
-    const ImGuiID id = next_auto_id(salt);
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(*ImGui::GetWindowDrawList(), at, status_font, colour, text);
-    report_item(id, text);
+    text_item_at(ImVec2(x, std::floor(centre_y - size.y / 2)), text,
+                 {.font = status_font, .colour = colour, .box = size, .salt = salt});
     return size.x;
 }
 

@@ -1,5 +1,7 @@
 #include "app/widget_support.h"
 
+#include "app/item_hooks.h"
+
 #include <algorithm>
 
 namespace pentilay::widget_support {
@@ -60,6 +62,31 @@ float width_here() {
     return std::max(1.0f, width);
 }
 
+Response framed_button(std::string_view label, const FramedButton& look) {
+    const ThemePalette p = current_palette();
+    const bool enabled = look.enabled && area_enabled();
+    const ImGuiID id = next_auto_id(look.salt);
+    const ImVec2 text = measure_text(look.font, label);
+    const Response response = sense_item(id, look.size, enabled);
+    if (ImGui::IsItemVisible()) {
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        const WidgetVisuals& state = current_visuals().widget(widget_state(enabled, response.hovered, response.held));
+        Color fill = look.fill.value_or(state.weak_fill);
+        if (look.fill && look.darker_when_held && response.held) fill = mix_color(fill, black, 0.15f);
+        else if (look.fill && response.hovered) fill = mix_color(fill, white, 0.12f);
+        painter.AddRectFilled(response.min, response.max, fill.packed(), state.rounding);
+        switch (look.outline) {
+        case ButtonOutline::Theme: painter.AddRect(response.min, response.max, state.border.packed(), state.rounding); break;
+        case ButtonOutline::Fill: painter.AddRect(response.min, response.max, fill.packed(), state.rounding); break;
+        case ButtonOutline::None: break;
+        }
+        const ImVec2 at((response.min.x + response.max.x - text.x) / 2, (response.min.y + response.max.y - text.y) / 2);
+        paint_text(painter, at, look.font, enabled ? look.ink.value_or(p.text) : p.text_disabled, label);
+    }
+    report_item(id, label);
+    return response;
+}
+
 ImVec2 dialog_button_size(std::string_view label, ImVec2 minimum) {
     const ImVec2 text = measure_text(button_font, label);
     const ImVec2 padding = ImGui::GetStyle().FramePadding;
@@ -71,12 +98,31 @@ void paint_label(ImDrawList& painter, float x, float centre_y, TextFont font, Co
     paint_text(painter, ImVec2(x, centre_y - size.y / 2), font, colour, text);
 }
 
-void row_label(std::string_view text, float height, TextFont font, Color colour) {
-    const ImVec2 size = measure_text(font, text);
+Response text_item_at(ImVec2 at, std::string_view text, const TextItem& item) {
+    const ImVec2 size = item.box ? *item.box : measure_text(item.font, text, item.wrap);
+    Response response;
+    response.id = next_auto_id(item.salt);
+    response.min = at;
+    response.max = at + size;
+    if (ImGui::ItemAdd(rect_of(response), response.id))
+        paint_text(*ImGui::GetWindowDrawList(), at + item.offset, item.font, item.colour, text, item.wrap);
+    report_item(response.id, text);
+    return response;
+}
+
+Response text_item(std::string_view text, const TextItem& item) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImRect rect(at, at + ImVec2(size.x, height));
-    ImGui::ItemSize(rect.GetSize());
-    if (ImGui::ItemAdd(rect, 0)) paint_label(*ImGui::GetWindowDrawList(), at.x, at.y + height / 2, font, colour, text);
+    const ImVec2 size = item.box ? *item.box : measure_text(item.font, text, item.wrap);
+    ImGui::ItemSize(size);
+    return text_item_at(at, text, {item.font, item.colour, item.wrap, size, item.offset, item.salt});
+}
+
+void row_label(std::string_view text, float height, TextFont font, std::optional<Color> colour) {
+    const ImVec2 size = measure_text(font, text);
+    text_item(text, {.font = font,
+                     .colour = colour.value_or(current_palette().text),
+                     .box = ImVec2(size.x, height),
+                     .offset = ImVec2(0, height / 2 - size.y / 2)});
 }
 
 } // namespace pentilay::widget_support

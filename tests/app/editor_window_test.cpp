@@ -37,7 +37,7 @@ protected:
     }
     ActionList actions() const { return engine->actions.get(); }
     // The one item with that label inside the editor's window.
-    UiItem editor_item(std::string_view label) const { return ui->item("modal-topdialog", label); }
+    UiItem editor_item(std::string_view label) const { return ui->item("modal-top-dialog", label); }
     void apply() { ui->click(editor_item("Apply")); }
 };
 
@@ -364,7 +364,7 @@ TEST_F(EditorWindowTest, AnOpenedEditorAsksForTheFramesThatShowItAtItsHeight) {
         for (int i = 0; i < 10 && ui->scheduler().frame_due(); ++i) ui->frame();
         EXPECT_FALSE(ui->scheduler().frame_due()) << "it settles";
         ImGui::SetCurrentContext(&ui->context());
-        const ImGuiWindow* window = ImGui::FindWindowByName("modal-topdialog");
+        const ImGuiWindow* window = ImGui::FindWindowByName("modal-top-dialog");
         ASSERT_NE(window, nullptr);
         EXPECT_FALSE(window->Hidden);
         const ImVec2 settled = window->Size;

@@ -39,7 +39,7 @@ protected:
         numpad_shown.store(false);
         AppWindowTest::TearDown();
     }
-    UiItem editor_item(std::string_view label) { return driver().item("modal-topdialog", label); }
+    UiItem editor_item(std::string_view label) { return driver().item("modal-top-dialog", label); }
 };
 
 // Clicks "Browse…" while another thread answers the dialog as a user would: the file's

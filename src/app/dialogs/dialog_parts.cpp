@@ -78,18 +78,7 @@ void section_heading(std::string_view text) {
 }
 
 Response dialog_text(std::string_view text, TextFont font, Color colour) {
-    const float wrap = width_here();
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec2 size = measure_text(font, text, wrap);
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("dialog-text");
-    Response response;
-    response.id = id;
-    response.min = at;
-    response.max = at + size;
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(*ImGui::GetWindowDrawList(), at, font, colour, text, wrap);
-    report_item(id, text);
-    return response;
+    return text_item(text, {.font = font, .colour = colour, .wrap = width_here(), .salt = "dialog-text"});
 }
 
 Response link_label(std::string_view text, float points) {

@@ -5,7 +5,6 @@
 
 #include "app/dialogs/key_macros_window.h"
 #include "app/editor/on_screen_keyboard.h"
-#include "app/item_hooks.h"
 #include "app/keyboard_layout.h"
 #include "app/numpad_state.h"
 #include "app/widget_support.h"
@@ -40,17 +39,16 @@ void legend_entry(Color colour, std::string_view text) {
     const ThemePalette p = current_palette();
     const TextFont font{FontFamily::Proportional, 13};
     const ImVec2 text_size = measure_text(font, text);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size(14 + 6 + text_size.x, std::max(14.0f, text_size.y));
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("legend");
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) {
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        const float centre_y = at.y + size.y / 2;
-        painter.AddRectFilled(ImVec2(at.x, centre_y - 7), ImVec2(at.x + 14, centre_y + 7), colour.packed(), 3);
-        paint_label(painter, at.x + 20, centre_y, font, p.text_secondary, text);
-    }
-    report_item(id, text);
+    const Response entry = text_item(text, {.font = font,
+                                            .colour = p.text_secondary,
+                                            .box = size,
+                                            .offset = ImVec2(20, size.y / 2 - text_size.y / 2),
+                                            .salt = "legend"});
+    if (!ImGui::IsItemVisible()) return;
+    const float centre_y = entry.min.y + size.y / 2;
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(entry.min.x, centre_y - 7), ImVec2(entry.min.x + 14, centre_y + 7),
+                                              colour.packed(), 3);
 }
 
 } // namespace

@@ -35,14 +35,11 @@ void label(std::string_view text, TextFont font, Color colour, float height = 0)
     const float wrap = std::max(1.0f, ImGui::GetContentRegionAvail().x);
     const ImVec2 text_size = measure_text(font, text, wrap);
     const ImVec2 size(text_size.x, std::max(height, text_size.y));
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("label");
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) {
-        paint_text(*ImGui::GetWindowDrawList(), ImVec2(at.x, at.y + std::round((size.y - text_size.y) / 2)), font,
-                   colour, text, wrap);
-    }
-    report_item(id, text);
+    text_item(text, {.font = font,
+                     .colour = colour,
+                     .wrap = wrap,
+                     .box = size,
+                     .offset = ImVec2(0, std::round((size.y - text_size.y) / 2))});
 }
 
 struct ButtonLook {
@@ -55,24 +52,14 @@ struct ButtonLook {
 
 // A button that fits its label, 10 points each side.
 bool button(std::string_view text, const ButtonLook& look) {
-    const ThemePalette p = current_palette();
-    const bool enabled = look.enabled && area_enabled();
-    const ImGuiID id = next_auto_id("button");
     const TextFont font = look.height < row_height ? small_font : body_font;
-    const ImVec2 text_size = measure_text(font, text);
-    const Response response = sense_item(id, ImVec2(text_size.x + 20, look.height), enabled);
-    if (ImGui::IsItemVisible()) {
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        const WidgetVisuals& state = current_visuals().widget(widget_state(enabled, response.hovered, response.held));
-        Color fill = look.fill.value_or(state.weak_fill);
-        if (look.fill && enabled && response.hovered) fill = mix_color(fill, white, 0.12f);
-        painter.AddRectFilled(response.min, response.max, fill.packed(), state.rounding);
-        if (!look.fill) painter.AddRect(response.min, response.max, state.border.packed(), state.rounding);
-        const Color colour = enabled ? look.colour.value_or(p.text) : p.text_disabled;
-        paint_text(painter, ImVec2(response.min.x + 10, std::round((response.min.y + response.max.y - text_size.y) / 2)),
-                   font, colour, text);
-    }
-    report_item(id, text);
+    const Response response = framed_button(text, {.salt = "button",
+                                                   .size = ImVec2(measure_text(font, text).x + 20, look.height),
+                                                   .font = font,
+                                                   .fill = look.fill,
+                                                   .outline = look.fill ? ButtonOutline::None : ButtonOutline::Theme,
+                                                   .ink = look.colour,
+                                                   .enabled = look.enabled});
     hover_tooltip(response, look.tooltip);
     return response.clicked;
 }

@@ -6,6 +6,7 @@
 
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ IconKind icon_kind(ModalIcon icon) {
     }
     return IconKind::About;
 }
+
+std::string dim_name(std::string_view id) { return "modal-bg-" + std::string(id); }
+std::string top_name(std::string_view id) { return "modal-top-" + std::string(id); }
 
 // What end_modal_frame needs of its begin.
 struct OpenModal {
@@ -120,7 +124,7 @@ void begin_modal_frame(const ModalFrameLook& look) {
     OpenModal modal;
     modal.screen = ImRect(viewport.Pos, viewport.Pos + viewport.Size);
     modal.frame = static_cast<std::uint64_t>(ImGui::GetFrameCount());
-    modal.dim_name = "modal-bg-" + std::string(look.id);
+    modal.dim_name = dim_name(look.id);
 
     // The dimmed layer takes every click and the pointer's hover off what lies under it.
     begin_dim_layer(modal.dim_name, modal.screen, black.with_alpha(dim_alpha(p.dark)));
@@ -138,8 +142,9 @@ void begin_modal_frame(const ModalFrameLook& look) {
     }
     ImGui::SetNextWindowSize(ImVec2(look.width, 0.0f)); // as high as its content
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::Begin(("modal-top-" + std::string(look.id)).c_str(), nullptr, kWindowFlags);
-    ImGui::PopStyleVar();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, look.outlined ? ImGui::GetStyle().WindowBorderSize : 0.0f);
+    ImGui::Begin(top_name(look.id).c_str(), nullptr, kWindowFlags);
+    ImGui::PopStyleVar(2);
     modal.window = ImGui::GetCurrentWindow();
     ImGui::BringWindowToDisplayFront(modal.window);
 
@@ -169,6 +174,16 @@ bool end_modal_frame() {
                     modal_placement_after(modal.record, modal.frame, modal.screen.Min.y, modal.screen.GetHeight(),
                                           drawn.Min.y, drawn.GetHeight()));
     return modal.close;
+}
+
+void reset_modal_placement(std::string_view id) {
+    if (ImGuiWindow* dim = ImGui::FindWindowByName(dim_name(id).c_str())) store_placement(dim->StateStorage, {});
+}
+
+bool modal_frame_settling(std::string_view id) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(top_name(id).c_str());
+    if (!window) return true;
+    return window->Hidden || std::abs(window->DC.CursorMaxPos.y - window->Pos.y - window->Size.y) > 0.5f;
 }
 
 bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }

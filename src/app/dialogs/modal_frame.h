@@ -7,8 +7,8 @@
 //
 // `width` is the content's width (the window's less its two margins); `close` tells that
 // the title bar's cross was clicked. The App's windows get their look from
-// modal_frame_look (modal_rules.h: ids, titles, icons, widths); the action editor passes
-// its own.
+// modal_frame_look (modal_rules.h: ids, titles, icons, widths); the action editor makes
+// its own (editor_window.cpp).
 //
 // Layers, per window: two Dear ImGui windows, "modal-bg-<id>" (the dimmed layer: black
 // at dim_alpha, covering the screen, taking the pointer so that nothing under it
@@ -40,7 +40,8 @@ struct ModalFrameLook {
     std::string_view title; // shown as it is (already translated)
     IconKind icon = IconKind::About;
     Color icon_colour;
-    float width = 300; // the whole window
+    float width = 300;    // the whole window
+    bool outlined = true; // the theme's window border (the action editor has none)
 };
 
 // The look of one of the App's windows on a screen `screen_width` wide.
@@ -58,6 +59,14 @@ template <typename Content> bool show_modal_frame(const ModalFrameLook& look, Co
     content(modal_content_width(look.width));
     return end_modal_frame();
 }
+
+// The next frame of window `id` opens centred, as a new window does, even when the last
+// one was drawn in the frame before.
+void reset_modal_placement(std::string_view id);
+
+// Whether window `id`, drawn in this frame, is not shown yet or its height is still one
+// frame behind its content (Dear ImGui fits a window to its content of the frame before).
+bool modal_frame_settling(std::string_view id);
 
 // Escape and Enter pressed in this frame (not their repeats).
 bool escape_pressed();

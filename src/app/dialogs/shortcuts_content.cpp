@@ -23,15 +23,11 @@ constexpr float row_height = 32;
 
 void draw_shortcut_name(std::string_view name, bool enabled) {
     const ThemePalette p = current_palette();
-    const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size(300, 30);
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("shortcut-name");
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) {
-        paint_label(*ImGui::GetWindowDrawList(), at.x, at.y + size.y / 2, body_font, enabled ? p.text : p.text_disabled,
-                    name);
-    }
-    report_item(id, name);
+    text_item(name, {.colour = enabled ? p.text : p.text_disabled,
+                     .box = size,
+                     .offset = ImVec2(0, size.y / 2 - measure_text(body_font, name).y / 2),
+                     .salt = "shortcut-name"});
 }
 
 bool draw_shortcut_key_button(const Hotkey& hotkey, bool assigning, const Platform& platform) {

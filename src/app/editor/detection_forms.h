@@ -72,6 +72,9 @@ struct SearchOptions {
 };
 void draw_search_options(const SearchOptions& options);
 
+// "Continue the macro" and "Stop the macro".
+void draw_on_fail_choice(OnFail& on_fail);
+
 // A check box with `label` on the limit (ticked: 5000 ms, cleared: 0) and, while
 // ticked, the limit's spin (100 ms to 1 h, arrows on the 500 ms grid).
 void timeout_row(std::uint64_t& timeout_ms, std::string_view label);

@@ -16,16 +16,6 @@ using namespace widget_support;
 
 namespace {
 
-// Paints the text of one label item at the cursor, `size` big, with the text at
-// `offset` inside it.
-void label_item(std::string_view text, TextFont font, Color colour, ImVec2 size, ImVec2 offset) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("label");
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(*ImGui::GetWindowDrawList(), at + offset, font, colour, text);
-    report_item(id, text);
-}
-
 // The inside of each open form panel, as the available width.
 std::vector<std::unique_ptr<NarrowedWidth>>& panel_insides() {
     thread_local std::vector<std::unique_ptr<NarrowedWidth>> insides;
@@ -57,49 +47,23 @@ void vertical_gap(float points) {
 }
 
 void form_label(std::string_view text, TextFont font, std::optional<Color> colour) {
-    label_item(text, font, colour.value_or(current_palette().text), measure_text(font, text), ImVec2(0, 0));
-}
-
-void row_label(std::string_view text, float height) {
-    const TextFont font{FontFamily::Proportional, 14};
-    const ImVec2 size = measure_text(font, text);
-    label_item(text, font, current_palette().text, ImVec2(size.x, height), ImVec2(0, std::round((height - size.y) / 2)));
+    text_item(text, {.font = font, .colour = colour.value_or(current_palette().text)});
 }
 
 void cell_label(std::string_view text, ImVec2 cell) {
-    const TextFont font{FontFamily::Proportional, 14};
-    const ImVec2 size = measure_text(font, text);
-    label_item(text, font, current_palette().text, cell,
-               ImVec2(std::round((cell.x - size.x) / 2), std::round((cell.y - size.y) / 2)));
+    const ImVec2 size = measure_text(body_font, text);
+    text_item(text, {.colour = current_palette().text,
+                     .box = cell,
+                     .offset = ImVec2(std::round((cell.x - size.x) / 2), std::round((cell.y - size.y) / 2))});
 }
 
 void wrapped_label(std::string_view text, TextFont font, Color colour, float wrap_width) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec2 size = measure_text(font, text, wrap_width);
-    ImGui::ItemSize(size);
-    const ImGuiID id = next_auto_id("label");
-    if (ImGui::ItemAdd(ImRect(at, at + size), id)) paint_text(*ImGui::GetWindowDrawList(), at, font, colour, text, wrap_width);
-    report_item(id, text);
+    text_item(text, {.font = font, .colour = colour, .wrap = wrap_width});
 }
 
 Response small_button(std::string_view label) {
-    const ThemePalette p = current_palette();
-    const ThemeVisuals& v = current_visuals();
     const TextFont font{FontFamily::Proportional, 13};
-    const bool enabled = area_enabled();
-    const ImGuiID id = next_auto_id("small-button");
-    const ImVec2 text = measure_text(font, label);
-    const Response response = sense_item(id, ImVec2(text.x + 16, 22), enabled);
-    if (ImGui::IsItemVisible()) {
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        const WidgetVisuals& state = v.widget(widget_state(enabled, response.hovered, response.held));
-        painter.AddRectFilled(response.min, response.max, state.weak_fill.packed(), state.rounding);
-        painter.AddRect(response.min, response.max, state.border.packed(), state.rounding);
-        paint_text(painter, ImVec2(response.min.x + 8, (response.min.y + response.max.y - text.y) / 2), font,
-                   enabled ? p.text : p.text_disabled, label);
-    }
-    report_item(id, label);
-    return response;
+    return framed_button(label, {.salt = "small-button", .size = ImVec2(measure_text(font, label).x + 16, 22), .font = font});
 }
 
 bool text_field(const char* id, std::string& text, float width, std::string_view hint) {

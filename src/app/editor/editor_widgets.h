@@ -10,6 +10,7 @@
 #include "app/color.h"
 #include "app/dialogs/dialog_parts.h"
 #include "app/ui_text.h"
+#include "app/widget_support.h"
 #include "app/widgets.h"
 
 #include <imgui.h>
@@ -46,8 +47,8 @@ void vertical_gap(float points);
 void form_label(std::string_view text, TextFont font = {FontFamily::Proportional, 14},
                 std::optional<Color> colour = std::nullopt);
 // The same, centred vertically in a row `height` high, so that it lines up with the
-// fields beside it.
-void row_label(std::string_view text, float height = 28);
+// fields beside it (widget_support.h).
+using widget_support::row_label;
 // A text wrapped at `wrap_width`.
 void wrapped_label(std::string_view text, TextFont font, Color colour, float wrap_width);
 // A text centred in a cell of its own size (the Wait form's unit labels).

@@ -42,11 +42,6 @@ void draw_if_found(FoundTable table, OnFound& on_found) {
     column(choice_column_width, [&] { draw_option_radio(table, on_found); });
 }
 
-void draw_on_fail_choice(OnFail& on_fail) {
-    if (radio_button(tr("Continue the macro"), on_fail == OnFail::Continue).clicked) on_fail = OnFail::Continue;
-    if (radio_button(tr("Stop the macro"), on_fail == OnFail::Stop).clicked) on_fail = OnFail::Stop;
-}
-
 void draw_offset_spins(Point& offset, bool random) {
     const SpinBox spin{ImVec2(70, 28), offset_minimum(random), offset_limit, 1, {}};
     row_label(random ? tr("\xC2\xB1 X") : tr("X"), 28);
@@ -100,6 +95,11 @@ void draw_goto_spin(Then& then) {
 }
 
 } // namespace
+
+void draw_on_fail_choice(OnFail& on_fail) {
+    if (radio_button(tr("Continue the macro"), on_fail == OnFail::Continue).clicked) on_fail = OnFail::Continue;
+    if (radio_button(tr("Stop the macro"), on_fail == OnFail::Stop).clicked) on_fail = OnFail::Stop;
+}
 
 void draw_search_options(const SearchOptions& options) {
     if (options.with_time_limit) {

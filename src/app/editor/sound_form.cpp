@@ -48,29 +48,14 @@ void draw_sound_trigger_choice(bool& specific) {
 void draw_no_sound_choice(OnFail& on_fail) {
     vertical_gap(26);
     form_label(tr("If no sound:"));
-    if (radio_button(tr("Continue the macro"), on_fail == OnFail::Continue).clicked) on_fail = OnFail::Continue;
-    if (radio_button(tr("Stop the macro"), on_fail == OnFail::Stop).clicked) on_fail = OnFail::Stop;
+    draw_on_fail_choice(on_fail);
 }
 
 // A button at least 30 px high in the recorder's own colours.
 Response recorder_button(std::string_view label, Color fill, Color ink) {
-    const ThemeVisuals& v = current_visuals();
-    const bool enabled = area_enabled();
-    const ImGuiID id = next_auto_id("recorder-button");
-    const ImVec2 text = measure_text(button_font, label);
     const ImVec2 size = dialog_button_size(label);
-    const Response response = sense_item(id, ImVec2(size.x, std::max(size.y, 30.0f)), enabled);
-    if (ImGui::IsItemVisible()) {
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        const WidgetVisuals& state = v.widget(widget_state(enabled, response.hovered, response.held));
-        const Color shown = response.hovered ? mix_color(fill, white, 0.12f) : fill;
-        painter.AddRectFilled(response.min, response.max, shown.packed(), state.rounding);
-        painter.AddRect(response.min, response.max, state.border.packed(), state.rounding);
-        const ImVec2 at((response.min.x + response.max.x - text.x) / 2, (response.min.y + response.max.y - text.y) / 2);
-        paint_text(painter, at, button_font, enabled ? ink : current_palette().text_disabled, label);
-    }
-    report_item(id, label);
-    return response;
+    return framed_button(label,
+                         {.salt = "recorder-button", .size = ImVec2(size.x, std::max(size.y, 30.0f)), .fill = fill, .ink = ink});
 }
 
 void choose_sound_file(Action::Sound& sound, DetectionForms& forms) {
@@ -140,20 +125,21 @@ const std::optional<std::vector<SoundFrame>>& decoded_sample(const std::string& 
     return frames;
 }
 
-void draw_match_level_spin(float& match_level) {
-    row_label(tr("Continue the macro when it matches at least"), 28);
-    ImGui::SameLine();
-    std::int64_t percent = match_level_percent(match_level);
-    if (spin_box(percent, SpinBox{ImVec2(84, 28), match_percent_min, match_percent_max, match_percent_step, " %"}).changed)
-        match_level = fraction_from_percent(static_cast<int>(percent));
-}
+// One of the two thresholds: stored as a fraction, shown in whole percent.
+struct PercentSpin {
+    std::string_view label;
+    int shown; // the stored fraction as this spin rounds and holds it (sound_levels.h)
+    int minimum;
+    int maximum;
+    int grid;
+};
 
-void draw_level_spin(float& level) {
-    row_label(tr("Continue the macro when the sound goes above"), 28);
+void draw_percent_spin(const PercentSpin& spin, float& fraction) {
+    row_label(spin.label, 28);
     ImGui::SameLine();
-    std::int64_t percent = level_percent(level);
-    if (spin_box(percent, SpinBox{ImVec2(84, 28), level_percent_min, level_percent_max, 1, " %"}).changed)
-        level = fraction_from_percent(static_cast<int>(percent));
+    std::int64_t percent = spin.shown;
+    if (spin_box(percent, SpinBox{ImVec2(84, 28), spin.minimum, spin.maximum, spin.grid, " %"}).changed)
+        fraction = fraction_from_percent(static_cast<int>(percent));
 }
 
 // The trimmed recording becomes the sample; a recording that fails to trim leaves the
@@ -251,7 +237,9 @@ void draw_sound_form(Action::Sound& sound, DetectionForms& forms) {
         } else if (const std::optional<std::vector<SoundFrame>>& frames = decoded_sample(sound.sample)) {
             draw_fingerprint_picture(*frames);
             vertical_gap(6);
-            draw_match_level_spin(sound.match_level);
+            draw_percent_spin({tr("Continue the macro when it matches at least"), match_level_percent(sound.match_level),
+                               match_percent_min, match_percent_max, match_percent_step},
+                              sound.match_level);
             vertical_gap(4);
             draw_level_bar(view.live_similarity, &sound.match_level);
             if (!view.error)
@@ -259,7 +247,9 @@ void draw_sound_form(Action::Sound& sound, DetectionForms& forms) {
                               "sound."));
         }
     } else {
-        draw_level_spin(sound.level);
+        draw_percent_spin({tr("Continue the macro when the sound goes above"), level_percent(sound.level),
+                           level_percent_min, level_percent_max, 1},
+                          sound.level);
         vertical_gap(4);
         draw_level_bar(view.live_level, &sound.level);
         if (!view.error) hint_label(tr("The bar shows the sound right now. Click on it to place the line."));

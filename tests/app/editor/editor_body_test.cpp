@@ -20,7 +20,7 @@ protected:
         app->open_editor(is_edit, 0, std::move(state));
         ui->until_idle();
     }
-    UiItem editor_item(std::string_view label) const { return ui->item("modal-topdialog", label); }
+    UiItem editor_item(std::string_view label) const { return ui->item("modal-top-dialog", label); }
     Action& edited() { return std::get<Action>(app->editor->state); }
 };
 
@@ -52,7 +52,7 @@ TEST_F(EditorBodyTest, TheWindowTakesEachFormsWidthAndTheKeyFormWidensWhileTheKe
     ui->click(editor_item("Cancel"));
     open(split_wait_duration(1000, 0));
     ImGui::SetCurrentContext(&ui->context());
-    const ImGuiWindow* window = ImGui::FindWindowByName("modal-topdialog");
+    const ImGuiWindow* window = ImGui::FindWindowByName("modal-top-dialog");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Size.x, 480);
     EXPECT_NEAR(window->Pos.y + window->Size.y / 2, 350, 1);
