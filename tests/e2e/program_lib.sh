@@ -6,6 +6,8 @@
 #   pentilay_data                     Pentilay's data folder (%APPDATA%\Pentilay)
 #   pentilay_data_seed [STATE-JSON]   an empty data folder, with that state.json when given
 #   pentilay_quit_event               sets "Local\PentilayQuit" from another process
+#   pentilay_open_window [SECS]       starts Pentilay.exe, waits for its window (sets
+#                                     window) and gives it the focus
 #   start_target NAME                 playback_target.exe, logging to $target_log;
 #                                     sets target_window
 #   target_lines                      the number of lines logged so far
@@ -46,6 +48,12 @@ wait_saved() { # PATTERN SECONDS
 }
 
 pentilay_quit_event() { wine "$programs/set_event.exe" 'Local\PentilayQuit'; }
+
+pentilay_open_window() {
+  e2e_start pentilay "$PENTILAY_EXE"
+  window=$(e2e_wait_window Pentilay "${1:-30}") || { e2e_log "no window titled Pentilay appeared"; return 1; }
+  e2e_focus "$window"
+}
 
 start_target() {
   target_log=$E2E_OUT/$1-target.log

@@ -18,9 +18,7 @@ sound_start_server || exit 1
 sample_wav=$sound_dir/sample.wav
 sound_signal_wav "$sample_wav" 1 || exit 1
 pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2},"actions":[]}'
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 sleep 1 # the hook thread installs its hooks; the first frame is drawn
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }

@@ -8,9 +8,7 @@ source "$(dirname "$0")/../program_lib.sh"
 trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
 pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2},"actions":[]}'
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 
 failed='Could not check for updates\. Check your internet connection\.'
 shows_no() { ! e2e_window_text "$window" | grep -qE -- "$1"; }

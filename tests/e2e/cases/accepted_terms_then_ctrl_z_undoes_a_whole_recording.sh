@@ -8,9 +8,7 @@ trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
 pentilay_data_seed '{"settings":{"close_to_tray":false,"language_asked":true},"actions":[]}'
 start_target undo || exit 1
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 read -r x y w h < <(pentilay_settled_primary_button "$window") || { e2e_log "no terms screen appeared"; exit 1; }
 xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click 1
 accepted() { grep -q '"terms_accepted":2' "$pentilay_data/state.json" 2>/dev/null; }

@@ -23,9 +23,7 @@ wait_logged() { # line seconds
 }
 wait_logged on-clipboard 20 || { e2e_log "the picture did not reach the clipboard"; exit 1; }
 
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 sleep 1 # the hook thread installs its hooks; the first frame is drawn
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }

@@ -17,9 +17,7 @@ wait_for() { # SECONDS COMMAND...
 saved() { grep -q "$1" "$pentilay_data/state.json" 2>/dev/null; }
 
 pentilay_data_seed
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 
 read -r x y w h < <(pentilay_settled_primary_button "$window") || { e2e_log "the language screen's Continue was not found"; exit 1; }
 # The list's box, 27 points high, ends at Continue's right edge and 19 points above it.

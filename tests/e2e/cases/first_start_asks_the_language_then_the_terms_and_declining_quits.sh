@@ -7,9 +7,7 @@ source "$(dirname "$0")/../program_lib.sh"
 trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
 pentilay_data_seed
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 # A screen centred in the 1100 wide window ends its button row 18 inside its right edge.
 right_edge_of_row() { echo $((550 + $1 / 2 - 18)); }
 read -r x _ w _ < <(pentilay_settled_primary_button "$window") || { e2e_log "no first-start screen appeared"; exit 1; }

@@ -14,9 +14,7 @@ trap 'e2e_stop_programs; remove_run_value; wineserver -w; pentilay_data_remove' 
 # The prefix is shared by the run's cases: no value from before.
 remove_run_value
 pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2}}'
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 sleep 1 # the first frames are drawn
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }

@@ -20,9 +20,7 @@ fi
 printf '%s\n' '{"title": "Shopping", "items": ["milk", "bread"]}' >"$chosen/notes.json"
 
 pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2},"actions":[]}'
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 
 # The tabs stand under the 32-high title bar, the ribbon's buttons under the tabs.
 click() { e2e_click_text "$window" "$@" && sleep 0.4; }

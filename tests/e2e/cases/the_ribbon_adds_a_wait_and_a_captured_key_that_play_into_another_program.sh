@@ -15,9 +15,7 @@ trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
 pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2},"actions":[]}'
 start_target editor || exit 1
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 sleep 1 # the hook thread installs its hooks; the first frame is drawn
 
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }

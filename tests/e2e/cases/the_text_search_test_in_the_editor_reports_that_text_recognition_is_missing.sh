@@ -9,9 +9,7 @@ source "$(dirname "$0")/../program_lib.sh"
 trap 'e2e_stop_programs; pentilay_data_remove' EXIT
 
 pentilay_data_seed '{"settings":{"language_asked":true,"terms_accepted":2},"actions":[]}'
-e2e_start pentilay "$PENTILAY_EXE"
-window=$(e2e_wait_window Pentilay 30) || { e2e_log "no window titled Pentilay appeared"; exit 1; }
-e2e_focus "$window"
+pentilay_open_window || exit 1
 # The window's place and size, which it has again after the search.
 placed() { xwininfo -id "$window" | grep -E 'Absolute|Width|Height|Map State' | tr -s ' \n' ' '; }
 before=$(placed)
