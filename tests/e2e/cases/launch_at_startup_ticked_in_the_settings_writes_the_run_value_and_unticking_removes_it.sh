@@ -1,10 +1,9 @@
 # A user opens the Settings from the ribbon's "Other" tab and ticks "Launch at
 # startup": the user's Run key gets the value Pentilay, the quoted program path and
 # --minimized, and the box shows the tick; unticking it removes the value again.
-# Where things stand in the 1100 x 700 window: the tabs are 32 high under the 32-high
-# title bar, the "Other" tab fourth; its buttons are Shortcuts, Key macros, Language,
-# Settings, About; the settings window is centred, its last box "Launch at startup"
-# (scripts/screenshots.sh ribbon-other and the settings picture show them).
+# The tab and the button are found by their words; the settings window is centred in
+# the 1100 x 700 window, its last box "Launch at startup" at 316,463 (the settings
+# picture of scripts/screenshots.sh shows it).
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../program_lib.sh"
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
@@ -49,8 +48,8 @@ wait_run_value() { # present|absent SECONDS
   return 1
 }
 
-click_at 320 48  # the "Other" tab
-click_at 274 95  # its Settings button
+e2e_click_text "$window" Other 20 && sleep 0.4 || exit 1
+e2e_click_text "$window" Settings 10 && sleep 0.4 || exit 1
 e2e_check "the settings window shows Launch at startup unticked" wait_box "$unticked" 10 || exit 1
 
 click_at "$box_x" "$box_y"
