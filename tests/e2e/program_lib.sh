@@ -111,7 +111,7 @@ pentilay_settled_primary_button() {
 # player's 250 ms start and the Wait's second.
 pentilay_capture_ctrl_a_and_play() {
   local window=$1 saved=$2 mark pressed seen first_key ms
-  xdotool mousemove --window "$window" 550 117 click 1; sleep 0.4 # "Click here, then press the key"
+  e2e_click_text "$window" "Click here, then press the key" 10 && sleep 0.4 || return 1
   xdotool key ctrl+a
   sleep 0.5
   xdotool key Return
