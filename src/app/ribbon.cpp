@@ -43,6 +43,13 @@ bool matrix_button(RibbonButton button, IconKind icon, Color colour, std::string
     return response.clicked;
 }
 
+// A separator between two groups of buttons on one row.
+void next_group() {
+    ImGui::SameLine();
+    ribbon_separator();
+    ImGui::SameLine();
+}
+
 void draw_file_tab(const RibbonInputs& inputs, std::optional<RibbonCommand>& command) {
     using Kind = RibbonCommand::Kind;
     const RibbonState& state = inputs.state;
@@ -55,9 +62,7 @@ void draw_file_tab(const RibbonInputs& inputs, std::optional<RibbonCommand>& com
     ImGui::SameLine();
     if (matrix_button(RibbonButton::SaveAs, IconKind::SaveAs, file_blue, tr("Save as"), state, tr("Ctrl + Shift + S")))
         command = plain(Kind::SaveAs);
-    ImGui::SameLine();
-    ribbon_separator();
-    ImGui::SameLine();
+    next_group();
     if (begin_ribbon_dropdown(IconKind::Open, orange, tr("Recent"),
                               ribbon_button_enabled(RibbonButton::Recent, state))) {
         if (const std::optional<RecentChoice> choice = draw_recent_menu(inputs.recent)) {
@@ -67,9 +72,7 @@ void draw_file_tab(const RibbonInputs& inputs, std::optional<RibbonCommand>& com
         end_ribbon_dropdown();
     }
     if (ribbon_button_shown(RibbonButton::Install, state)) {
-        ImGui::SameLine();
-        ribbon_separator();
-        ImGui::SameLine();
+        next_group();
         if (matrix_button(RibbonButton::Install, IconKind::Install, success_green, tr("Install on this PC"), state))
             command = plain(Kind::Install);
     }
@@ -90,14 +93,10 @@ void draw_play_and_stop(const RibbonState& state, bool with_record, std::optiona
 void draw_record_tab(const RibbonState& state, std::optional<RibbonCommand>& command) {
     using Kind = RibbonCommand::Kind;
     draw_play_and_stop(state, true, command);
-    ImGui::SameLine();
-    ribbon_separator();
-    ImGui::SameLine();
+    next_group();
     if (std::optional<RibbonCommand> added = draw_add_action_group(ribbon_button_enabled(RibbonButton::AddAction, state)))
         command = std::move(added);
-    ImGui::SameLine();
-    ribbon_separator();
-    ImGui::SameLine();
+    next_group();
     if (matrix_button(RibbonButton::Undo, IconKind::Undo, grey, tr("Undo"), state, tr("Ctrl + Z")))
         command = plain(Kind::Undo);
     ImGui::SameLine();
@@ -110,16 +109,12 @@ void draw_record_tab(const RibbonState& state, std::optional<RibbonCommand>& com
 
 void draw_playback_tab(Engine& engine, const RibbonState& state, std::optional<RibbonCommand>& command) {
     draw_play_and_stop(state, false, command);
-    ImGui::SameLine();
-    ribbon_separator();
-    ImGui::SameLine();
+    next_group();
     // The two groups edit the live settings: one lock around both, so that a run
     // starting on another thread sees all of the old values or all of the new ones.
     engine.settings.with_locked([](Settings& settings) {
         draw_playback_group(settings);
-        ImGui::SameLine();
-        ribbon_separator();
-        ImGui::SameLine();
+        next_group();
         draw_options_group(settings);
     });
 }
