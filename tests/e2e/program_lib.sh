@@ -11,6 +11,7 @@
 #   start_target NAME                 playback_target.exe, logging to $target_log;
 #                                     sets target_window
 #   target_lines                      the number of lines logged so far
+#   record_two_clicks                 F8, two clicks where the target stands, F8
 #   target_seen_since MARK LINE SECS  waits for LINE after the first MARK lines
 #   pentilay_primary_button WINDOW [FROM-Y]
 #                                     the primary button (white on the accent colour) on
@@ -62,6 +63,15 @@ start_target() {
   target_window=$(e2e_wait_window "Pentilay playback target" 20) || { e2e_log "the target window did not appear"; return 1; }
 }
 target_lines() { wc -l <"$target_log"; }
+record_two_clicks() {
+  xdotool key F8
+  sleep 0.5
+  xdotool mousemove 120 140 click 1
+  sleep 0.3
+  xdotool mousemove 160 130 click 1
+  sleep 0.3
+  xdotool key F8
+}
 target_seen_since() {
   local i
   for i in $(seq 1 $(($3 * 10))); do

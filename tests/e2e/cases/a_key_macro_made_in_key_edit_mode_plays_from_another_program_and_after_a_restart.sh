@@ -56,13 +56,7 @@ echo "--- F8, two clicks into the other program, F8"
 e2e_focus "$target_window"
 xdotool mousemove 150 150 click 1 # the target becomes Wine's active window too
 sleep 0.5
-xdotool key F8
-sleep 0.5
-xdotool mousemove 120 140 click 1
-sleep 0.3
-xdotool mousemove 160 130 click 1
-sleep 0.3
-xdotool key F8
+record_two_clicks
 sleep 0.5
 
 echo "--- Apply"

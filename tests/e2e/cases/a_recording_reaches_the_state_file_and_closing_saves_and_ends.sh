@@ -15,13 +15,7 @@ xdotool mousemove 150 150 click 1 # the target becomes Wine's active window too
 sleep 1                            # the hook thread installs its hooks
 
 clicks_saved() { grep -o '"type":"Click"' "$pentilay_data/state.json" 2>/dev/null | wc -l; }
-xdotool key F8
-sleep 0.5
-xdotool mousemove 120 140 click 1
-sleep 0.3
-xdotool mousemove 160 130 click 1
-sleep 0.3
-xdotool key F8
+record_two_clicks
 stopped=$(date +%s%N)
 saved=""
 for _ in $(seq 1 60); do
